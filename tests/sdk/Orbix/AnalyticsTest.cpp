@@ -6,6 +6,7 @@
 
 #include "sdk/foundation/Orbix/Analytics.h"
 #include "sdk/foundation/Orbix/AnalyticsEventTracker.h"
+#include "sdk/foundation/Orbix/Identifiers.h"
 #include "sdk/foundation/Orbix/Orbix.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
 #include "support/sdk/SdkTestFixture.h"
@@ -159,4 +160,14 @@ TEST(AnalyticsEvent, UnderscoreCase) {
     EXPECT_EQ(AnalyticsEvent::ToUnderscoreCase("AdType"), "ad_type");
     EXPECT_EQ(AnalyticsEvent::ToUnderscoreCase("WasClicked"), "was_clicked");
     EXPECT_EQ(AnalyticsEvent::ToUnderscoreCase("level"), "level");
+}
+
+TEST(Identifiers, TheUserIdIsStableUntilSetAndNeverEmpty) {
+    auto first = RavuvEvora::Orbix::Identifiers::RavuvEvoraId();
+    EXPECT_EQ(first.size(), 36u);
+    EXPECT_EQ(RavuvEvora::Orbix::Identifiers::RavuvEvoraId(), first);
+    RavuvEvora::Orbix::Identifiers::SetRavuvEvoraId("player-1");
+    EXPECT_EQ(RavuvEvora::Orbix::Identifiers::RavuvEvoraId(), "player-1");
+    RavuvEvora::Orbix::Identifiers::SetRavuvEvoraId("");
+    EXPECT_FALSE(RavuvEvora::Orbix::Identifiers::RavuvEvoraId().empty());
 }
