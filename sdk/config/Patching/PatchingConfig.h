@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "sdk/config/Serialization/MemberTable.h"
 #include "sdk/config/Serialization/Type.h"
 
 namespace Nuvio::Sdk::Configuration {
@@ -16,6 +17,11 @@ struct PatchingConfig {
     // When UseAllPatchSources is false: only these source types take part, and a
     // source's priority is its position here (0 for the first).
     std::vector<Type> IncludedPatchSources;
+
+    static void DescribeMembers(MemberTable<PatchingConfig>& t) {
+        t.Field("UseAllPatchSources", &PatchingConfig::UseAllPatchSources);
+        t.Field("IncludedPatchSources", &PatchingConfig::IncludedPatchSources);
+    }
 };
 
 }  // namespace Nuvio::Sdk::Configuration

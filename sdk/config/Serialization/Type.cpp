@@ -1,5 +1,6 @@
 #include "sdk/config/Serialization/Type.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@ namespace Nuvio::Sdk::Configuration {
 struct Type::Info {
     std::type_index Index;
     std::string FullName;
+    std::atomic<uint32_t> Traits{0};
 };
 
 namespace {
@@ -57,6 +59,15 @@ std::string Type::Name() const {
 }
 
 std::type_index Type::Index() const { return _info ? _info->Index : std::type_index(typeid(void)); }
+
+TypeTraits Type::Traits() const {
+    return _info ? static_cast<TypeTraits>(_info->Traits.load(std::memory_order_acquire)) : TypeTraits::None;
+}
+
+Type Type::WithTraits(Type type, TypeTraits traits) {
+    const_cast<Info*>(type._info)->Traits.store(static_cast<uint32_t>(traits), std::memory_order_release);
+    return type;
+}
 
 bool Type::operator<(const Type& other) const { return Index() < other.Index(); }
 
