@@ -1,5 +1,6 @@
 #include "sdk/config/Serialization/BuiltInSerializationRules.h"
 
+#include "sdk/config/Converters/CustomConverters.h"
 #include "sdk/config/Serialization/TypeJsonConverter.h"
 
 namespace Nuvio::Sdk::Configuration {
@@ -17,7 +18,7 @@ bool BuiltInSerializationRules::IsNonStringKeyDictionary(Type type) {
 }
 
 std::vector<std::shared_ptr<JsonConverter>> BuiltInSerializationRules::CreateConverters() const {
-    std::vector<std::shared_ptr<JsonConverter>> converters;
+    std::vector<std::shared_ptr<JsonConverter>> converters = CustomConverters::All();
     converters.push_back(std::make_shared<TypeJsonConverter>());
     return converters;
 }

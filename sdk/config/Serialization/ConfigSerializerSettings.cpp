@@ -4,6 +4,7 @@
 
 #include "engine/Debug.h"
 #include "sdk/config/ConfigExceptions.h"
+#include "sdk/config/Expandable/ExpandableJsonConverter.h"
 #include "sdk/config/Serialization/SerializationExtensions.h"
 #include "sdk/foundation/Logging/LoggerFactory.h"
 
@@ -14,7 +15,8 @@ JsonSerializerSettings ConfigSerializerSettings::Create(
     std::shared_ptr<Logging::ILogger> logger) {
     JsonSerializerSettings settings;
     settings.Converters = SerializationExtensions::JsonConverters();
-    (void)expandableDownloaderProvider;
+    settings.Converters.push_back(
+        std::make_shared<ExpandableJsonConverter>(std::move(expandableDownloaderProvider), nullptr));
     settings.Error = &ConfigSerializerSettings::HandleSerializationError;
     settings.Logger = logger ? std::move(logger) : Logging::LoggerFactory::Create("Config");
     return settings;

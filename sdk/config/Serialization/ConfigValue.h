@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sdk/config/ConfigExceptions.h"
+#include "sdk/config/Converters/JsonReaderExtension.h"
 #include "sdk/config/Serialization/ConfigContractResolver.h"
 #include "sdk/config/Serialization/ConfigEnum.h"
 #include "sdk/config/Serialization/JsonSerializer.h"
@@ -300,7 +301,13 @@ struct ConfigValue<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if (json.is_null()) detail::NullForValueType(name);
         value = static_cast<T>(ScalarReaders::ReadDouble(json, name));
     }
-    static Json Write(const T& value, SerializationState&) { return static_cast<double>(value); }
+    static Json Write(const T& value, SerializationState&) {
+        if constexpr (std::is_same_v<T, float>) {
+            return JsonReaderExtension::FloatToJson(value);
+        } else {
+            return static_cast<double>(value);
+        }
+    }
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "sdk/config/ConfigExceptions.h"
+#include "sdk/config/Expandable/ExpandableSerializationExtension.h"
 #include "sdk/config/Serialization/BuiltInSerializationRules.h"
 
 namespace Nuvio::Sdk::Configuration {
@@ -18,6 +19,8 @@ std::vector<std::pair<std::string, SerializationExtensions::Factory>> KnownExten
     return {
         {"Nuvio.Sdk.Configuration.BuiltInSerializationRules",
          [] { return std::make_shared<BuiltInSerializationRules>(); }},
+        {"Nuvio.Sdk.Configuration.ExpandableSerializationExtension",
+         [] { return std::make_shared<ExpandableSerializationExtension>(); }},
     };
 }
 

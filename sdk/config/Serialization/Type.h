@@ -106,3 +106,4 @@ struct std::hash<Nuvio::Sdk::Configuration::Type> {
 };
 
 #include "sdk/config/Serialization/ContainerTraits.h"
+#include "sdk/config/Serialization/EngineTypeTraits.h"
