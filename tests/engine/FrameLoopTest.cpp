@@ -136,3 +136,13 @@ TEST_F(FrameLoop, OnlyOneRuntimeAtATimeAndStepInsideAFrameIsRefused) {
     EXPECT_EQ(Time::FrameCount(), 1);
     EXPECT_EQ(capture.Count(engine::LogType::Error, "called from inside a frame"), 1u);
 }
+
+TEST(FrameLoopWallClock, RealTimeFollowsTheWallClockNotTheFrames) {
+    engine::RuntimeSettings settings;
+    settings.clock = engine::ClockMode::Wall;
+    engine::Runtime runtime(settings);
+    runtime.Step(5.0);
+    EXPECT_FLOAT_EQ(Time::GameTime(), 5.0f);
+    EXPECT_LT(Time::RealtimeSinceStartup(), 5.0f);
+    EXPECT_GE(Time::RealtimeSinceStartup(), 0.0f);
+}
