@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/Random.h"
 
 namespace CustomPackages {
 
@@ -48,6 +49,12 @@ public:
             if (j < 0 || j >= count) continue;
             std::swap((*_list)[i], (*_list)[static_cast<size_t>(j)]);
         }
+    }
+
+    // The same with the engine's random generator.
+    template <class T>
+    static void Shuffle(std::vector<T>* _list) {
+        Shuffle(_list, [](int32_t min, int32_t max) { return engine::Random::Range(min, max); });
     }
 
     // Exchanges two elements.

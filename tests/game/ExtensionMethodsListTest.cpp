@@ -132,3 +132,19 @@ TEST(ExtensionMethodsList, SwapRangeRefusesInvalidRanges) {
         EXPECT_EQ(Errors(capture), std::vector<std::string>{c.error});
     }
 }
+
+TEST(ExtensionMethodsList, ShuffleWithTheEngineGeneratorIsAPermutationRepeatableBySeed) {
+    List original(20);
+    for (int i = 0; i < 20; ++i) original[static_cast<size_t>(i)] = i;
+    auto shuffled = [&](uint32_t seed) {
+        engine::Random::InitState(seed);
+        List list = original;
+        ExtensionMethodsList::Shuffle(&list);
+        return list;
+    };
+    List a = shuffled(7);
+    EXPECT_EQ(a, shuffled(7));
+    EXPECT_NE(a, original);
+    std::sort(a.begin(), a.end());
+    EXPECT_EQ(a, original);
+}
