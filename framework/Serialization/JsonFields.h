@@ -17,15 +17,21 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/Color.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
 
 namespace Serialization {
 
@@ -131,6 +137,14 @@ public:
         if (!value.is_string()) return;
         if (auto parsed = ParseDateTime(value.get_ref<const std::string&>())) field = *parsed;
     }
+    // Vectors and colours are objects of their components ({"x": 1, "y": 2}, {"r": ..., "a": ...}).
+    static void Read(const Json& value, engine::Vector2& field) { ReadComponents(value, {{"x", &field.x}, {"y", &field.y}}); }
+    static void Read(const Json& value, engine::Vector3& field) {
+        ReadComponents(value, {{"x", &field.x}, {"y", &field.y}, {"z", &field.z}});
+    }
+    static void Read(const Json& value, engine::Color& field) {
+        ReadComponents(value, {{"r", &field.r}, {"g", &field.g}, {"b", &field.b}, {"a", &field.a}});
+    }
     template <class T>
     static void Read(const Json& value, std::vector<T>& field) {
         if (value.is_null()) {
@@ -170,6 +184,14 @@ public:
     }
 
 private:
+    static void ReadComponents(const Json& value, std::initializer_list<std::pair<const char*, float*>> components) {
+        if (!value.is_object()) return;
+        for (auto [name, component] : components) {
+            auto it = value.find(name);
+            if (it != value.end()) Read(*it, *component);
+        }
+    }
+
     const Json& m_object;
 };
 
@@ -191,6 +213,11 @@ public:
     static Json Write(const std::string& value) { return value; }
     static Json Write(const Json& value) { return value; }
     static Json Write(const DateTime& value) { return FormatDateTime(value); }
+    static Json Write(const engine::Vector2& v) { return {{"x", Write(v.x)}, {"y", Write(v.y)}}; }
+    static Json Write(const engine::Vector3& v) { return {{"x", Write(v.x)}, {"y", Write(v.y)}, {"z", Write(v.z)}}; }
+    static Json Write(const engine::Color& c) {
+        return {{"r", Write(c.r)}, {"g", Write(c.g)}, {"b", Write(c.b)}, {"a", Write(c.a)}};
+    }
     template <class T>
     static Json Write(const std::vector<T>& values) {
         Json array = Json::array();
