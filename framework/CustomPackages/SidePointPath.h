@@ -2,11 +2,12 @@
 
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
 // A side path described by designer-placed points and the polygon that bounds it.
-class SidePointPath {
+class SidePointPath : public engine::Behaviour {
 public:
     std::vector<engine::Vector3> m_PathPoints;  // designer-set, not read by code
     std::vector<engine::Vector2> m_PathPolygon;  // designer-set
