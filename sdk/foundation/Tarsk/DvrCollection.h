@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sdk/foundation/Tarsk/DvrKeys.h"
 #include "sdk/foundation/Tarsk/Observable.h"
@@ -18,7 +20,6 @@ template <class T, class Equal = std::equal_to<T>>
 class DvrCollection {
 public:
     using Value = Observable<T, Equal>;
-    using Map = std::map<std::string, std::shared_ptr<Value>, DvrKeys::CaseInsensitiveLess>;
 
     static constexpr const std::array<std::string_view, 4>& LegacyPrefixes = DvrKeys::LegacyPrefixes;
 
@@ -27,49 +28,75 @@ public:
     }
 
     bool TryGet(std::string_view key, std::shared_ptr<Value>& observable) const {
-        auto it = _dvrs.find(GetKeyWithoutLegacyPrefix(key));
-        if (it == _dvrs.end()) return false;
-        observable = it->second;
+        auto it = m_entries.find(Folded(key).View());
+        if (it == m_entries.end()) return false;
+        observable = it->second.observable;
         return true;
+    }
+
+    // The entry's observable without sharing ownership (null when absent); valid until the
+    // entry is removed. The read path of DynamicVariable uses it.
+    const Value* Find(std::string_view key) const {
+        auto it = m_entries.find(Folded(key).View());
+        return it == m_entries.end() ? nullptr : it->second.observable.get();
     }
 
     // The observable of the key, created with the default value when missing.
     std::shared_ptr<Value> GetOrCreate(std::string_view key, T defaultValue) {
-        auto stripped = GetKeyWithoutLegacyPrefix(key);
-        auto it = _dvrs.find(stripped);
-        if (it != _dvrs.end()) return it->second;
+        auto folded = Folded(key);
+        auto it = m_entries.find(folded.View());
+        if (it != m_entries.end()) return it->second.observable;
         auto observable = std::make_shared<Value>(std::move(defaultValue));
-        _dvrs.emplace(std::string(stripped), observable);
+        m_entries.emplace(std::string(folded.View()), Entry{std::string(GetKeyWithoutLegacyPrefix(key)), observable});
         return observable;
     }
 
     // Creates the entry or sets its value (raising its change event only on a change).
     // Returns true when the entry was created or its value changed.
     bool AddOrSet(std::string_view key, T value) {
-        auto stripped = GetKeyWithoutLegacyPrefix(key);
-        auto it = _dvrs.find(stripped);
-        if (it != _dvrs.end()) return it->second->SetValue(std::move(value));
-        _dvrs.emplace(std::string(stripped), std::make_shared<Value>(std::move(value)));
+        auto folded = Folded(key);
+        auto it = m_entries.find(folded.View());
+        if (it != m_entries.end()) return it->second.observable->SetValue(std::move(value));
+        m_entries.emplace(std::string(folded.View()),
+                          Entry{std::string(GetKeyWithoutLegacyPrefix(key)), std::make_shared<Value>(std::move(value))});
         return true;
     }
 
     // Drops the entry (used when a remote value changes type). Returns whether it existed.
-    bool Remove(std::string_view key) {
-        auto it = _dvrs.find(GetKeyWithoutLegacyPrefix(key));
-        if (it == _dvrs.end()) return false;
-        _dvrs.erase(it);
-        return true;
+    bool Remove(std::string_view key) { auto it = m_entries.find(Folded(key).View());
+        if (it == m_entries.end()) return false;
+        m_entries.erase(it);
+        return true; }
+
+    void Clear() { m_entries.clear(); }
+    size_t Count() const { return m_entries.size(); }
+
+    // The (key, observable) pairs in no particular order, keys as first stored without their
+    // legacy prefix.
+    std::vector<std::pair<std::string, std::shared_ptr<Value>>> Entries() const {
+        std::vector<std::pair<std::string, std::shared_ptr<Value>>> out;
+        out.reserve(m_entries.size());
+        for (auto& [folded, entry] : m_entries) out.emplace_back(entry.key, entry.observable);
+        return out;
     }
 
-    void Clear() { _dvrs.clear(); }
-    size_t Count() const { return _dvrs.size(); }
-
-    // (key, observable) pairs, keys without their legacy prefix, in case-insensitive order.
-    typename Map::const_iterator begin() const { return _dvrs.begin(); }
-    typename Map::const_iterator end() const { return _dvrs.end(); }
-
 private:
-    Map _dvrs;
+    struct Entry {
+        std::string key;
+        std::shared_ptr<Value> observable;
+    };
+
+    // The lookup form of a key: without legacy prefix, upper case.
+    static DvrKeys::FoldedKey Folded(std::string_view key) {
+        return DvrKeys::FoldedKey(GetKeyWithoutLegacyPrefix(key));
+    }
+
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // Keyed by the folded key, so that lookups hash and compare plain bytes.
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> m_entries;
 };
 
 }  // namespace RavuvEvora::Tarsk

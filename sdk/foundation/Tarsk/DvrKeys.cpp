@@ -24,6 +24,15 @@ std::string DvrKeys::ToUpperInvariant(std::string_view key) {
     return out;
 }
 
+DvrKeys::FoldedKey::FoldedKey(std::string_view key) {
+    if (key.size() <= m_short.size()) {
+        std::transform(key.begin(), key.end(), m_short.begin(), Fold);
+        m_size = key.size();
+    } else {
+        m_long = ToUpperInvariant(key);
+    }
+}
+
 bool DvrKeys::CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {

@@ -17,6 +17,18 @@ struct DvrKeys {
     // Invariant upper case (ASCII letters; other bytes unchanged).
     static std::string ToUpperInvariant(std::string_view key);
 
+    // A key in upper case, held on the stack when short (lookups allocate nothing).
+    class FoldedKey {
+    public:
+        explicit FoldedKey(std::string_view key);
+        std::string_view View() const { return m_long.empty() ? std::string_view(m_short.data(), m_size) : m_long; }
+
+    private:
+        std::array<char, 64> m_short{};
+        size_t m_size = 0;
+        std::string m_long;
+    };
+
     // Orders keys without regard to case (ASCII letters folded; other bytes compared as is).
     struct CaseInsensitiveLess {
         using is_transparent = void;

@@ -37,8 +37,7 @@ public:
                                  " ZuzoDir value before ZuzoDir is initialised.");
             return defaultValue;
         }
-        std::shared_ptr<typename DvrCollection<T>::Value> observable;
-        if (Store().TryGet(key, observable)) return observable->Value();
+        if (const auto* observable = Store().Find(key)) return observable->Value();
         WarnIfStoredAsOtherNumberKind(key);
         return defaultValue;
     }
@@ -50,8 +49,8 @@ public:
             value = T{};
             return false;
         }
-        std::shared_ptr<typename DvrCollection<T>::Value> observable;
-        if (!Store().TryGet(key, observable)) return false;
+        const auto* observable = Store().Find(key);
+        if (!observable) return false;
         value = observable->Value();
         return true;
     }
@@ -79,11 +78,9 @@ private:
     static void WarnIfStoredAsOtherNumberKind(std::string_view key) {
         const char* stored = nullptr;
         if constexpr (std::is_same_v<T, double>) {
-            std::shared_ptr<typename DvrCollection<int32_t>::Value> other;
-            if (DynamicVariable<int32_t>::Store().TryGet(key, other)) stored = "an integer";
+            if (DynamicVariable<int32_t>::Store().Find(key)) stored = "an integer";
         } else if constexpr (std::is_same_v<T, int32_t>) {
-            std::shared_ptr<typename DvrCollection<double>::Value> other;
-            if (DynamicVariable<double>::Store().TryGet(key, other)) stored = "a float";
+            if (DynamicVariable<double>::Store().Find(key)) stored = "a float";
         }
         if (!stored || !WarnedKeys().insert(std::string(DvrKeys::WithoutLegacyPrefix(key))).second) return;
         Logger()->LogWarning("ZuzoDir value " + std::string(key) + " is " + stored +

@@ -35,6 +35,7 @@ TEST_F(ConfigTest, HandlersAddedBeforeAndAfterInitialisationRunOnceEachOnTheMain
     RemoteLayerDriver::CompleteInitialization();
     EXPECT_EQ(early.calls, 1);
     EXPECT_TRUE(early.sawInitialized);  // the flag is set before the handlers run
+    EXPECT_TRUE(early.onMain);
 
     Config::OnInitialized.Add(&late, &Waiter::OnInitialized);
     EXPECT_EQ(late.calls, 0);  // never inside the add

@@ -68,9 +68,9 @@ TEST_F(DynamicVariableTest, TheDatabaseKeepsKeysAsReceivedAndDynamicVariablesUpp
     RemoteLayerDriver::CompleteFirstUpdate(json{{"b_Sound_On", true}});
     auto& db = Config::Database();
     ASSERT_EQ(db.Raw.Count(), 1u);
-    EXPECT_EQ(db.Raw.begin()->first, "Sound_On");
-    EXPECT_EQ(db.Booleans.begin()->first, "Sound_On");
-    EXPECT_EQ(DynamicVariable<bool>::Store().begin()->first, "SOUND_ON");
+    EXPECT_EQ(db.Raw.Entries()[0].first, "Sound_On");
+    EXPECT_EQ(db.Booleans.Entries()[0].first, "Sound_On");
+    EXPECT_EQ(DynamicVariable<bool>::Store().Entries()[0].first, "SOUND_ON");
 }
 
 TEST_F(DynamicVariableTest, AnUnchangedRawValueIsSkippedAndAChangeRaisesTheValueEvent) {

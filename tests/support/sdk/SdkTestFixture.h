@@ -9,7 +9,8 @@ namespace Nuvio::Sdk::Testing {
 
 // Puts the SDK's process-wide state back to its start: this thread is the main thread, the
 // main-thread queue is empty, the remote layer is not initialised and its stores are empty,
-// the application is playing. Captures the engine console.
+// the application is playing, no advert facade, the SDK not initialised, no handlers on the
+// static events, a fresh analytics core, no privacy providers. Captures the engine console.
 class SdkTestFixture : public ::testing::Test {
 protected:
     void SetUp() override;
