@@ -6,7 +6,10 @@
 
 #include "engine/Debug.h"
 #include "framework/Data/RemoteConfigData.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/RuntimeInitialize.h"
 #include "framework/Serialization/DataAssets.h"
+#include "framework/Tunables/TuningRegistration.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 #include "support/sdk/SdkTestFixture.h"
@@ -251,4 +254,17 @@ TEST_F(RemoteConfigDataOnDevice, MalformedSpaceCapsulePayloadFallsBackAndNamesTh
         EXPECT_FLOAT_EQ(capsule.distance, 5) << payload;
         EXPECT_EQ(m_Log.Count(engine::LogType::Error, "RV_SPACECAPSULE_CONFIG"), 1u) << payload;
     }
+}
+
+TEST_F(RemoteConfigDataTest, BootRegistrationClearsTheInstanceBeforeTheFirstScene) {
+    engine::RuntimeInitialize::Clear();
+    RegisterTuningAndUtilities();
+    auto asset = std::make_shared<RemoteConfigData>();
+    asset->Init();
+    engine::RuntimeInitialize::Run(engine::RuntimeInitializeLoadType::BeforeSceneLoad);
+    EXPECT_EQ(RemoteConfigData::Instance(), nullptr);
+    for (const char* name : {"ABTest_BubbleVariant", "ABTest_NoMetalNoEnemy", "FPSDisplayer", "SidePointPath",
+                             "SidePathPopulate", "Cheats"})
+        EXPECT_TRUE(engine::ComponentRegistry::IsRegistered(name)) << name;
+    engine::RuntimeInitialize::Clear();
 }
