@@ -1,0 +1,5 @@
+#include "framework/ABTest/ABTest_BubbleVariant.h"
+
+#include "framework/Tunables/DVR.h"
+
+void ABTest_BubbleVariant::ApplyABTest() { ActivateWhen(DVR::NEW_TUTO_V31(), m_Activate); }

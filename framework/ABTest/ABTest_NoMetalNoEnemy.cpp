@@ -1,0 +1,5 @@
+#include "framework/ABTest/ABTest_NoMetalNoEnemy.h"
+
+#include "framework/Tunables/DVR.h"
+
+void ABTest_NoMetalNoEnemy::ApplyABTest() { ActivateWhen(DVR::NO_METAL_NO_ENNEMIS(), m_Activate); }

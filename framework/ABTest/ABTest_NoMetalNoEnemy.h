@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/ABTest/ABTest.h"
+
+// Keeps its object active exactly when the tunable NO_METAL_NO_ENNEMIS equals m_Activate.
+class ABTest_NoMetalNoEnemy : public ABTest {
+public:
+    bool m_Activate = false;  // designer-set
+
+    void ApplyABTest() override;
+
+    template <class V>
+    void Fields(V& v) {
+        v.Field("m_Activate", m_Activate);
+    }
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace CustomPackages {
+
+// The request body of a file upload.
+class UploadFile {
+public:
+    std::string message;
+    std::string content;
+
+    // "message : {0}, content : {1}"
+    std::string ToString() const;
+
+    template <class V>
+    void Fields(V& v) {
+        v.Field("message", message);
+        v.Field("content", content);
+    }
+};
+
+}  // namespace CustomPackages

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The mission steps that open with a narrative panel (the tunable NARRATIVE_PANELS_MISSIONS).
+// The storytelling manager names this type as its nested StoryTellingManager::NarrativeMissions.
+class NarrativeMissions {
+public:
+    std::vector<int32_t> missionSteps;
+
+    template <class V>
+    void Fields(V& v) {
+        v.Field("missionSteps", missionSteps);
+    }
+};

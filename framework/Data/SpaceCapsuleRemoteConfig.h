@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Data {
+
+// The space-capsule bonus settings (the tunable RV_SPACECAPSULE_CONFIG).
+class SpaceCapsuleRemoteConfig {
+public:
+    bool enabled = false;
+    float minimumPlayTime = 0;              // seconds
+    float offeredResourcePercentage = 0.5f;
+    float distance = 5;
+    float availableTime = 1;                // minutes
+    float cooldown = 5;                     // minutes
+
+    template <class V>
+    void Fields(V& v) {
+        v.Field("enabled", enabled);
+        v.Field("minimumPlayTime", minimumPlayTime);
+        v.Field("offeredResourcePercentage", offeredResourcePercentage);
+        v.Field("distance", distance);
+        v.Field("availableTime", availableTime);
+        v.Field("cooldown", cooldown);
+    }
+};
+
+}  // namespace Data
