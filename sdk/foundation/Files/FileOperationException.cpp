@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/io/FileError.h"
 #include "sdk/foundation/Reflection/TypeName.h"
 
 namespace Nuvio::Sdk::Foundation {
@@ -44,6 +45,15 @@ FileOperationError FileOperationException::Classify(const std::exception_ptr& _i
         std::rethrow_exception(_inner);
     } catch (const FileOperationException& e) {
         return e.Error();
+    } catch (const platform::FileError& e) {
+        switch (e.Kind()) {
+            case platform::FileErrorKind::AccessDenied: return FileOperationError::SharingViolation;
+            case platform::FileErrorKind::NotFound:
+            case platform::FileErrorKind::NotDirectory: return FileOperationError::FileNotFound;
+            case platform::FileErrorKind::NoSpace: return FileOperationError::NoDiskSpace;
+            case platform::FileErrorKind::Busy: return FileOperationError::SharingViolation;
+            default: return FileOperationError::Other;
+        }
     } catch (const std::system_error& e) {
         const auto& category = e.code().category();
         if (category == std::generic_category() || category == std::system_category())
