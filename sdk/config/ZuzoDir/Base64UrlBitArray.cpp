@@ -2,59 +2,30 @@
 
 #include <string>
 
+#include "platform/text/Base64.h"
+#include "platform/text/Utf8.h"
+
 #include "sdk/config/ZuzoDir/ZuzoDirExceptions.h"
-#include "sdk/config/ZuzoDir/ZuzoDirJson.h"
 
 namespace Nuvio::Sdk::ZuzoDir {
 
 namespace {
 
-int Sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '-' || c == '+') return 62;  // "-" is base64url's "+"
-    if (c == '_' || c == '/') return 63;  // "_" is base64url's "/"
-    return -1;
-}
-
 // Standard base64 of the url form padded to a multiple of 4; none when it does not decode.
 std::optional<std::vector<uint8_t>> DecodeBytes(std::string_view bitArray) {
     std::string text(bitArray);
+    for (char& c : text) {
+        if (c == '-') c = '+';
+        else if (c == '_') c = '/';
+    }
     if (text.size() % 4 == 2) text += "==";
     else if (text.size() % 4 == 3) text += "=";
-    if (text.size() % 4 != 0) return std::nullopt;
-
-    std::vector<uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        int padding = 0;
-        uint32_t group = 0;
-        for (size_t k = 0; k < 4; ++k) {
-            const char c = text[i + k];
-            int value = 0;
-            if (c == '=') {
-                // Padding only at the very end, in the last one or two places.
-                if (!last || k < 2) return std::nullopt;
-                ++padding;
-            } else {
-                if (padding > 0) return std::nullopt;
-                value = Sextet(c);
-                if (value < 0) return std::nullopt;
-            }
-            group = (group << 6) | static_cast<uint32_t>(value);
-        }
-        bytes.push_back(static_cast<uint8_t>(group >> 16));
-        if (padding < 2) bytes.push_back(static_cast<uint8_t>(group >> 8));
-        if (padding < 1) bytes.push_back(static_cast<uint8_t>(group));
-    }
-    return bytes;
+    return platform::Base64::Decode(text);
 }
 
 std::string ToPrintable(std::string_view text) {
     constexpr size_t c_Shown = 64;
-    return text.size() <= c_Shown ? ToValidUtf8(text) : ToValidUtf8(text.substr(0, c_Shown)) + "...";
+    return text.size() <= c_Shown ? platform::Utf8::Sanitize(text) : platform::Utf8::Sanitize(text.substr(0, c_Shown)) + "...";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "sdk/config/ZuzoDir/ConfigResponseProcessor.h"
 
-#include <openssl/evp.h>
+#include "platform/text/Md5.h"
 
 #include "sdk/config/ZuzoDir/ZuzoDirExceptions.h"
 
@@ -60,14 +60,12 @@ ConfigResponseData ConfigResponseProcessor::ToResponseData(const ZuzoDirConfigRe
 
 bool ConfigResponseProcessor::DigestMatches(std::span<const uint8_t> bytes, const OptionalString& md5Hex) {
     if (!md5Hex || md5Hex->empty() || md5Hex->size() % 2 != 0) return false;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) return false;
-    if (md5Hex->size() != 2 * static_cast<size_t>(length)) return false;
-    for (unsigned int i = 0; i < length; ++i) {
+    const platform::Md5::Digest digest = platform::Md5::Hash(bytes.data(), bytes.size());
+    if (md5Hex->size() != 2 * digest.size()) return false;
+    for (size_t i = 0; i < digest.size(); ++i) {
         const int high = HexDigit((*md5Hex)[2 * i]);
         const int low = HexDigit((*md5Hex)[2 * i + 1]);
-        if (high < 0 || low < 0 || digest[i] != static_cast<unsigned char>(high * 16 + low)) return false;
+        if (high < 0 || low < 0 || digest[i] != static_cast<uint8_t>(high * 16 + low)) return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "sdk/config/ZuzoDir/SegmentsConfigsConverter.h"
 
+#include "platform/text/Utf8.h"
 #include "sdk/config/ZuzoDir/ZuzoDirExceptions.h"
 
 namespace Nuvio::Sdk::ZuzoDir {
@@ -8,7 +9,7 @@ namespace {
 
 using KeyValues = flatbuffers::Vector<flatbuffers::Offset<Schema::KeyValue>>;
 
-std::string Text(const flatbuffers::String* s) { return ToValidUtf8(std::string_view(s->data(), s->size())); }
+std::string Text(const flatbuffers::String* s) { return platform::Utf8::Sanitize(std::string_view(s->data(), s->size())); }
 
 Json ValueOf(const Schema::KeyValue& entry) {
     switch (entry.value_type()) {
@@ -20,7 +21,7 @@ Json ValueOf(const Schema::KeyValue& entry) {
         case Schema::ValueType::JSON: {
             const auto* text = entry.text_value();
             // Strings inside the document must be UTF-8 as well.
-            return ParseJson(text ? ToValidUtf8(std::string_view(text->data(), text->size())) : std::string());
+            return ParseJson(text ? platform::Utf8::Sanitize(std::string_view(text->data(), text->size())) : std::string());
         }
     }
     throw ArgumentOutOfRangeException("Unknown value type " + std::to_string(static_cast<int>(entry.value_type())) +

@@ -29,7 +29,4 @@ void CheckJsonDepth(const Json& value);
 // hashed regardless of order, signed and unsigned integers of one value alike.
 size_t StructuralHash(const Json& value);
 
-// The text with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string ToValidUtf8(std::string_view text);
-
 }  // namespace Nuvio::Sdk::ZuzoDir

@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
+#include "platform/text/Md5.h"
 
 #include <stdexcept>
 
@@ -58,16 +58,7 @@ std::vector<Nuvio::Sdk::ZuzoDir::Json> ZuzoDirTestServer::ConfigRequestBodies() 
 }
 
 std::string ZuzoDirTestServer::Md5Hex(const std::vector<uint8_t>& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    static const char* c_Hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += c_Hex[digest[i] >> 4];
-        out += c_Hex[digest[i] & 15];
-    }
-    return out;
+    return platform::Md5::ToHex(platform::Md5::Hash(bytes));
 }
 
 namespace {
