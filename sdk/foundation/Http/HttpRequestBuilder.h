@@ -129,6 +129,12 @@ public:
         m_Spec.SingleRequestTimeout = _timeout;
         return *this;
     }
+    // The largest answer body accepted; a larger one fails the attempt while it arrives.
+    Self& SetMaxResponseBytes(size_t _maxBytes) {
+        EnsureNotBuilt();
+        m_Spec.MaxResponseBytes = _maxBytes;
+        return *this;
+    }
     // The limit of the whole execution, every attempt and wait included.
     Self& SetTotalTimeout(platform::Duration _timeout) {
         EnsureNotBuilt();

@@ -219,6 +219,7 @@ platform::HttpRequest HttpRequestCore::MakeRequest() const {
     if (m_Spec.Compression == HttpCompression::Gzip && m_Spec.Body) request.AddHeader("Content-Encoding", "gzip");
     // The attempt's own time-out runs on the request's clock; this is a backstop in real time.
     request.timeout = m_Spec.SingleRequestTimeout;
+    request.maxResponseBytes = m_Spec.MaxResponseBytes;
     return request;
 }
 

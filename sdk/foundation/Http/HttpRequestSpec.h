@@ -25,6 +25,8 @@ struct HttpRequestSpec {
     int32_t Retries = 0;
     std::string HttpClientName;
     platform::Duration SingleRequestTimeout = std::chrono::seconds(100);
+    // An answer body larger than this fails the attempt (zero: no cap).
+    size_t MaxResponseBytes = 0;
     std::optional<platform::Duration> DnsTimeout;
     std::optional<platform::Duration> TotalTimeout;
     HttpRequestMetricsOptions MetricsOptions;

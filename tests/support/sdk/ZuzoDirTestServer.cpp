@@ -26,7 +26,7 @@ ScriptedResponse ZuzoDirTestServer::Error(int status, const std::string& statusT
     Nuvio::Sdk::ZuzoDir::Json body = Nuvio::Sdk::ZuzoDir::Json::object();
     body["status"] = statusText;
     body["message"] = message;
-    return Json(body.dump(), status);
+    return ZuzoDirTestServer::Json(body.dump(), status);
 }
 
 Nuvio::Sdk::ZuzoDir::Json ZuzoDirTestServer::Answer(Nuvio::Sdk::ZuzoDir::Json groups, const std::string& fileUrl,

@@ -27,8 +27,8 @@ public:
     void ScriptConfig(std::vector<ScriptedResponse> answers) { m_server.Script("POST", c_ConfigPath, std::move(answers)); }
     void ScriptConfig(ScriptedResponse answer) { ScriptConfig(std::vector<ScriptedResponse>{std::move(answer)}); }
 
+    // A JSON answer ("application/json").
     static ScriptedResponse Json(const std::string& body, int status = 200);
-    static ScriptedResponse Json(const Nuvio::Sdk::ZuzoDir::Json& body, int status = 200) { return Json(body.dump(), status); }
     // A strict error body {"status":…,"message":…}.
     static ScriptedResponse Error(int status, const std::string& statusText, const std::string& message);
     static ScriptedResponse Delayed(ScriptedResponse answer, std::chrono::milliseconds delay) {
