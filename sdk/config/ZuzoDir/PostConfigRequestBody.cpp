@@ -1,6 +1,20 @@
 #include "sdk/config/ZuzoDir/PostConfigRequestBody.h"
 
+#include "sdk/foundation/Application/ApplicationInfo.h"
+
 namespace Nuvio::Sdk::ZuzoDir {
+
+PostConfigRequestBody::PostConfigRequestBody()
+    : PostConfigRequestBody(UserAgentFor(Foundation::ApplicationInfo::TargetRuntimePlatform()),
+                            Foundation::ApplicationInfo::ApplicationVersion()) {}
+
+std::string PostConfigRequestBody::UserAgentFor(Foundation::TargetRuntimePlatform platform) {
+    switch (platform) {
+        case Foundation::TargetRuntimePlatform::Android: return "ANDROID";
+        case Foundation::TargetRuntimePlatform::IOs: return "IOS";
+        default: return "OTHER";
+    }
+}
 
 Json PostConfigRequestBody::ToJson() const {
     Json json = Json::object();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sdk/config/ZuzoDir/ZuzoDirJson.h"
+#include "sdk/foundation/Application/TargetRuntimePlatform.h"
 
 namespace Nuvio::Sdk::ZuzoDir {
 
@@ -19,9 +20,14 @@ struct CurrentConfigGroup {
 // The body of the configuration request.
 class PostConfigRequestBody {
 public:
-    // "ANDROID", "IOS" or "OTHER".
+    // "user_agent" and "app_version" from the running application.
+    PostConfigRequestBody();
+    // `userAgent` is "ANDROID", "IOS" or "OTHER".
     PostConfigRequestBody(std::string userAgent, std::string appVersion)
         : UserAgent(std::move(userAgent)), AppVersion(std::move(appVersion)) {}
+
+    // "ANDROID", "IOS" or "OTHER".
+    static std::string UserAgentFor(Foundation::TargetRuntimePlatform platform);
 
     std::string UserAgent;
     std::string AppVersion;

@@ -5,6 +5,7 @@
 #include "sdk/config/ZuzoDir/ZuzoDirClientConfig.h"
 #include "sdk/config/ZuzoDir/ZuzoDirConfigResponse.h"
 #include "sdk/config/ZuzoDir/ZuzoDirExceptions.h"
+#include "sdk/foundation/Application/ApplicationInfo.h"
 
 using namespace Nuvio::Sdk::ZuzoDir;
 
@@ -20,6 +21,11 @@ TEST(PostConfigRequestBody, MembersInWireOrderWithNullsWritten) {
               R"({"user_agent":"OTHER","app_version":"1.2.3","token_id":"tok","debug":{"show_validation_details":false},)"
               R"("current_config_groups":[{"id":"general","hash":"h1"}],"device_id":"user-1",)"
               R"("attributes":{"country":"FR","level":3,"payer":true},"environment":null})");
+
+    EXPECT_EQ(PostConfigRequestBody::UserAgentFor(Nuvio::Sdk::Foundation::TargetRuntimePlatform::Android), "ANDROID");
+    EXPECT_EQ(PostConfigRequestBody::UserAgentFor(Nuvio::Sdk::Foundation::TargetRuntimePlatform::IOs), "IOS");
+    EXPECT_EQ(PostConfigRequestBody::UserAgentFor(Nuvio::Sdk::Foundation::TargetRuntimePlatform::Unsupported), "OTHER");
+    EXPECT_EQ(PostConfigRequestBody().AppVersion, Nuvio::Sdk::Foundation::ApplicationInfo::ApplicationVersion());
 
     const PostConfigRequestBody fresh("ANDROID", "2");
     EXPECT_EQ(fresh.Serialize(),
