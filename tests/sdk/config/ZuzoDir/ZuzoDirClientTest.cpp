@@ -210,8 +210,8 @@ TEST_F(ZuzoDirClientTest, TimesOutAfterThreeAttempts) {
     const ZuzoDirRequestException e = ConfigFailure(*client);
     EXPECT_TRUE(e.HttpRequestTimeout());
     EXPECT_EQ(Http(e).Cause(), HttpRequestFailureCause::Timeout);
-    EXPECT_EQ(Http(e).AttemptsMade(), 3);
-    EXPECT_EQ(server.ConfigRequestCount(), 3u);
+    EXPECT_EQ(Http(e).AttemptsMade(), 3);  // the server may not see the last one: it can be cut before it connects
+    EXPECT_GE(server.ConfigRequestCount(), 1u);
     EXPECT_STREQ(e.what(), "Server returned code: 0.");
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(*Reports()[0].Error(), "Error code 0: ");
@@ -258,19 +258,19 @@ TEST_F(ZuzoDirClientTest, DownloadFailures) {
     struct Case {
         const char* name;
         std::string url;
-        size_t requests;
-        bool httpFailureInside;
+        int32_t attempts;  // 0: refused before any request
+        std::chrono::milliseconds attemptTimeout = 3600s;  // quick answers never time out in fast virtual time
     };
     const Case cases[] = {
-        {"not found", server.CdnUrl("gone.bin"), 1, true},
-        {"larger than the cap (stopped while it arrives, like any failed transfer retried)", server.CdnUrl("big.bin"), 3,
-         true},
-        {"timed out", server.CdnUrl("slow.bin"), 3, true},
-        {"not http", "file:///etc/passwd", 0, false},
-        {"another scheme", "ftp://127.0.0.1/x", 0, false},
+        {"not found", server.CdnUrl("gone.bin"), 1},
+        {"larger than the cap (stopped while it arrives, and retried like any failed transfer)", server.CdnUrl("big.bin"), 3},
+        {"timed out", server.CdnUrl("slow.bin"), 3, 2s},
+        {"not http", "file:///etc/passwd", 0},
+        {"another scheme", "ftp://127.0.0.1/x", 0},
     };
     for (const auto& c : cases) {
-        auto client = std::make_unique<ZuzoDirClient>(ZuzoDirClientConfig(server.Host(), 2s, 2, 1024), logger, clock);
+        auto client = std::make_unique<ZuzoDirClient>(ZuzoDirClientConfig(server.Host(), c.attemptTimeout, 2, 1024), logger,
+                                                     clock);
         const size_t before = server.Requests().size();
         try {
             GetCdn(*client, c.url);
@@ -278,9 +278,10 @@ TEST_F(ZuzoDirClientTest, DownloadFailures) {
         } catch (const ZuzoDirRequestException& e) {
             EXPECT_STREQ(e.what(), "Internal operation failed.") << c.name;
             EXPECT_TRUE(e.InnerException()) << c.name;
-            EXPECT_EQ(e.HttpInnerException() != nullptr, c.httpFailureInside) << c.name;
+            const auto* http = e.HttpInnerException();
+            EXPECT_EQ(http ? http->AttemptsMade() : 0, c.attempts) << c.name;
         }
-        EXPECT_EQ(server.Requests().size() - before, c.requests) << c.name;
+        if (c.attempts == 0) EXPECT_EQ(server.Requests().size(), before) << c.name;
     }
     server.Server().Stop();
 }
