@@ -281,7 +281,9 @@ TEST_F(ZuzoDirClientTest, DownloadFailures) {
             const auto* http = e.HttpInnerException();
             EXPECT_EQ(http ? http->AttemptsMade() : 0, c.attempts) << c.name;
         }
-        if (c.attempts == 0) EXPECT_EQ(server.Requests().size(), before) << c.name;
+        if (c.attempts == 0) {
+            EXPECT_EQ(server.Requests().size(), before) << c.name;
+        }
     }
     server.Server().Stop();
 }
