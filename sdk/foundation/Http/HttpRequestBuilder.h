@@ -229,7 +229,7 @@ public:
         m_Spec.Logger = std::move(_logger);
         return *this;
     }
-    Self& UseDnsResolver(std::function<void(const std::string&)> _resolver) {
+    Self& UseDnsResolver(std::function<platform::Task<void>(std::string, platform::CancellationToken)> _resolver) {
         EnsureNotBuilt();
         m_Spec.DnsResolver = std::move(_resolver);
         return *this;
