@@ -84,7 +84,13 @@ void AppendFloat(std::string& out, float value) {
     out.append(buffer, r.ptr);
 }
 
-[[noreturn]] void Bad(const std::string& reason) { throw std::runtime_error(reason); }
+[[noreturn]] void Bad(const std::string& reason) { throw SaveFormatError(reason); }
+
+// An integer member as int64; integers beyond that range are refused.
+int64_t Integer(const nlohmann::json& v, const std::string& key) {
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) Bad("\"" + key + "\" is out of range");
+    return v.get<int64_t>();
+}
 
 SaveValue DecodeValue(const std::string& key, const nlohmann::json& entry) {
     if (!entry.is_object()) Bad("value of \"" + key + "\" is not an object");
@@ -106,7 +112,7 @@ SaveValue DecodeValue(const std::string& key, const nlohmann::json& entry) {
     }
     if (type == "int") {
         if (!v->is_number_integer()) Bad("\"" + key + "\" is not an int");
-        int64_t i = v->get<int64_t>();
+        int64_t i = Integer(*v, key);
         if (i < INT32_MIN || i > INT32_MAX) Bad("\"" + key + "\" is out of the int range");
         return SaveValue(static_cast<int32_t>(i));
     }
@@ -126,12 +132,12 @@ SaveValue DecodeValue(const std::string& key, const nlohmann::json& entry) {
     }
     if (type == "date") {
         if (!v->is_number_integer()) Bad("\"" + key + "\" is not a date");
-        int64_t ticks = v->get<int64_t>();
+        int64_t ticks = Integer(*v, key);
         if (ticks < 0 || ticks > DateTime::MaxTicks) Bad("\"" + key + "\" is out of the date range");
         int kind = 0;
         if (auto k = entry.find("k"); k != entry.end()) {
-            if (!k->is_number_integer() || k->get<int>() < 0 || k->get<int>() > 2) Bad("\"" + key + "\" has a bad date kind");
-            kind = k->get<int>();
+            if (!k->is_number_integer() || Integer(*k, key) < 0 || Integer(*k, key) > 2) Bad("\"" + key + "\" has a bad date kind");
+            kind = static_cast<int>(Integer(*k, key));
         }
         return SaveValue(DateTime(ticks, static_cast<DateTimeKind>(kind)));
     }
@@ -296,26 +302,33 @@ std::string SaveFileStore::EncodeValues(const Values& values) {
     return out;
 }
 
-SaveFileStore::Values SaveFileStore::Decode(const std::string& path, const std::string& fullPath, const std::string& text) const {
+SaveFileStore::Values SaveFileStore::DecodeText(const std::string& text) {
     Values values;
+    nlohmann::json document;
     try {
-        nlohmann::json document = nlohmann::json::parse(text);
-        if (!document.is_object()) Bad("not a JSON object");
-        auto format = document.find("format");
-        if (format == document.end() || *format != c_format) Bad("not a save file");
-        auto version = document.find("version");
-        if (version == document.end() || !version->is_number_integer() || version->get<int>() != c_version) {
-            Bad("unsupported version");
-        }
-        auto entries = document.find("values");
-        if (entries == document.end() || !entries->is_object()) Bad("no values");
-        for (auto it = entries->begin(); it != entries->end(); ++it) values.insert_or_assign(it.key(), DecodeValue(it.key(), it.value()));
+        document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        Quarantine(path, fullPath, std::string("unreadable JSON: ") + e.what());
-    } catch (const std::runtime_error& e) {
+        Bad(std::string("unreadable JSON: ") + e.what());
+    }
+    if (!document.is_object()) Bad("not a JSON object");
+    auto format = document.find("format");
+    if (format == document.end() || *format != c_format) Bad("not a save file");
+    auto version = document.find("version");
+    if (version == document.end() || !version->is_number_integer() || version->get<int64_t>() != c_version) {
+        Bad("unsupported version");
+    }
+    auto entries = document.find("values");
+    if (entries == document.end() || !entries->is_object()) Bad("no values");
+    for (auto it = entries->begin(); it != entries->end(); ++it) values.insert_or_assign(it.key(), DecodeValue(it.key(), it.value()));
+    return values;
+}
+
+SaveFileStore::Values SaveFileStore::Decode(const std::string& path, const std::string& fullPath, const std::string& text) const {
+    try {
+        return DecodeText(text);
+    } catch (const SaveFormatError& e) {
         Quarantine(path, fullPath, e.what());
     }
-    return values;
 }
 
 void SaveFileStore::Quarantine(const std::string& path, const std::string& fullPath, const std::string& reason) const {
