@@ -1,5 +1,6 @@
 #include "platform/save/SaveFileStore.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "platform/text/Utf8.h"
 
 namespace platform {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -27,29 +30,50 @@ std::string NormalizedKey(std::string_view path) {
     return normal.generic_string();
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+// Appends `text` as a JSON string; false (and `out` as it was) when it is not valid UTF-8.
+bool AppendJsonString(std::string& out, std::string_view text) {
+    const size_t mark = out.size();
     out += '"';
-    size_t run = 0;  // start of the pending run of characters that need no escape
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t run = 0;  // start of the pending run that needs no escape
+    // Bytes that go out as they are: printable ASCII except '"' and '\\'.
+    static const auto plain = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0x20; c < 0x80; ++c) table[static_cast<size_t>(c)] = c != '"' && c != '\\';
+        return table;
+    }();
+    for (size_t i = 0; i < size;) {
+        while (i < size && plain[bytes[i]]) ++i;
+        if (i == size) break;
+        unsigned char c = bytes[i];
+        if (c >= 0x80) {
+            size_t n = Utf8::SequenceLength(text, i);
+            if (n == 0) {
+                out.resize(mark);
+                return false;
+            }
+            i += n;
+            continue;
+        }
         out.append(text.data() + run, i - run);
-        run = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"': out += "\\\""sv; break;
+            case '\\': out += "\\\\"sv; break;
+            case '\n': out += "\\n"sv; break;
+            case '\r': out += "\\r"sv; break;
+            case '\t': out += "\\t"sv; break;
             default: {
                 char buffer[8];
                 std::snprintf(buffer, sizeof(buffer), "\\u%04x", c);
                 out += buffer;
             }
         }
+        run = ++i;
     }
-    out.append(text.data() + run, text.size() - run);
+    out.append(text.data() + run, size - run);
     out += '"';
+    return true;
 }
 
 template <class T>
@@ -263,40 +287,42 @@ std::string SaveFileStore::EncodeValues(const Values& values) {
         if (!first) out += ',';
         first = false;
         out += '\n';
-        AppendEscaped(out, Utf8::IsValid(key) ? std::string_view(key) : std::string_view(Utf8::Sanitize(key)));
-        out += ":{\"t\":\"";
-        out += ToString(value.Type());
-        out += "\",";
+        if (!AppendJsonString(out, key)) AppendJsonString(out, Utf8::Sanitize(key));
         switch (value.Type()) {
-            case SaveValueType::Bool: out += value.Get<bool>() ? "\"v\":true" : "\"v\":false"; break;
+            case SaveValueType::Bool: out += value.Get<bool>() ? ":{\"t\":\"bool\",\"v\":true}"sv : ":{\"t\":\"bool\",\"v\":false}"sv; break;
             case SaveValueType::Int:
-                out += "\"v\":";
+                out += ":{\"t\":\"int\",\"v\":"sv;
                 AppendInteger(out, value.Get<int32_t>());
+                out += '}';
                 break;
             case SaveValueType::Float:
-                out += "\"v\":";
+                out += ":{\"t\":\"float\",\"v\":"sv;
                 AppendFloat(out, value.Get<float>());
+                out += '}';
                 break;
             case SaveValueType::String: {
                 const std::string& text = value.Get<std::string>();
-                if (Utf8::IsValid(text)) {
-                    out += "\"v\":";
-                    AppendEscaped(out, text);
+                out += ":{\"t\":\"str\",\"v\":"sv;
+                if (AppendJsonString(out, text)) {
+                    out += '}';
                 } else {  // bytes that are not UTF-8 are kept exactly
-                    out += "\"b64\":\"" + Base64::Encode(text) + "\"";
+                    out.resize(out.size() - 4);  // drop "v":
+                    out += "\"b64\":\""sv;
+                    out += Base64::Encode(text);
+                    out += "\"}"sv;
                 }
                 break;
             }
             case SaveValueType::Date: {
                 const DateTime& date = value.Get<DateTime>();
-                out += "\"v\":";
+                out += ":{\"t\":\"date\",\"v\":"sv;
                 AppendInteger(out, date.Ticks());
-                out += ",\"k\":";
+                out += ",\"k\":"sv;
                 AppendInteger(out, static_cast<int>(date.Kind()));
+                out += '}';
                 break;
             }
         }
-        out += '}';
     }
     out += "\n}}\n";
     return out;
