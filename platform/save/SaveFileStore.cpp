@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -30,83 +31,92 @@ std::string NormalizedKey(std::string_view path) {
     return normal.generic_string();
 }
 
-// Appends `text` as a JSON string; false (and `out` as it was) when it is not valid UTF-8.
-bool AppendJsonString(std::string& out, std::string_view text) {
-    const size_t mark = out.size();
-    out += '"';
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    size_t run = 0;  // start of the pending run that needs no escape
-    // Bytes that go out as they are: printable ASCII except '"' and '\\'.
-    static const auto plain = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0x20; c < 0x80; ++c) table[static_cast<size_t>(c)] = c != '"' && c != '\\';
-        return table;
-    }();
-    for (size_t i = 0; i < size;) {
-        while (i < size && plain[bytes[i]]) ++i;
-        if (i == size) break;
-        unsigned char c = bytes[i];
-        if (c >= 0x80) {
-            size_t n = Utf8::SequenceLength(text, i);
-            if (n == 0) {
-                out.resize(mark);
-                return false;
-            }
-            i += n;
-            continue;
-        }
-        out.append(text.data() + run, i - run);
-        switch (c) {
-            case '"': out += "\\\""sv; break;
-            case '\\': out += "\\\\"sv; break;
-            case '\n': out += "\\n"sv; break;
-            case '\r': out += "\\r"sv; break;
-            case '\t': out += "\\t"sv; break;
-            default: {
-                char buffer[8];
-                std::snprintf(buffer, sizeof(buffer), "\\u%04x", c);
-                out += buffer;
-            }
-        }
-        run = ++i;
-    }
-    out.append(text.data() + run, size - run);
-    out += '"';
-    return true;
-}
+// Writes the on-disk text into a buffer sized beforehand for the worst case, so that
+// no append has to check or grow the capacity.
+class Writer {
+public:
+    explicit Writer(size_t bound) : m_buffer(bound, '\0'), m_p(m_buffer.data()) {}
 
-template <class T>
-void AppendInteger(std::string& out, T value) {
-    char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, r.ptr);
-}
+    void Put(char c) { *m_p++ = c; }
+    void Put(std::string_view text) {
+        std::memcpy(m_p, text.data(), text.size());
+        m_p += text.size();
+    }
+    template <class T>
+    void PutInteger(T value) {
+        m_p = std::to_chars(m_p, m_p + 24, value).ptr;
+    }
+    // The shortest text of the float when a double reader gets the same float back from
+    // it, else the double's own shortest text (always exact for a float).
+    void PutFloat(float value) {
+        if (std::isnan(value)) return Put("\"NaN\""sv);
+        if (std::isinf(value)) return Put(value > 0 ? "\"Infinity\""sv : "\"-Infinity\""sv);
+        if (value == 0.0f && std::signbit(value)) return Put("-0.0"sv);  // "-0" would read back as the integer 0
+        char* start = m_p;
+        m_p = std::to_chars(m_p, m_p + 32, value).ptr;
+        double back = 0;
+        std::from_chars(start, m_p, back);
+        if (static_cast<float>(back) != value) m_p = std::to_chars(start, start + 32, static_cast<double>(value)).ptr;
+    }
+    // `text` as a JSON string; false (and nothing written) when it is not valid UTF-8.
+    bool PutJsonString(std::string_view text) {
+        // Bytes that go out as they are: printable ASCII except '"' and '\\'.
+        static const auto plain = [] {
+            std::array<bool, 256> table{};
+            for (int c = 0x20; c < 0x80; ++c) table[static_cast<size_t>(c)] = c != '"' && c != '\\';
+            return table;
+        }();
+        char* mark = m_p;
+        Put('"');
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t size = text.size();
+        size_t run = 0;
+        for (size_t i = 0; i < size;) {
+            while (i < size && plain[bytes[i]]) ++i;
+            if (i == size) break;
+            unsigned char c = bytes[i];
+            if (c >= 0x80) {
+                size_t n = Utf8::SequenceLength(text, i);
+                if (n == 0) {
+                    m_p = mark;
+                    return false;
+                }
+                i += n;
+                continue;
+            }
+            Put(text.substr(run, i - run));
+            switch (c) {
+                case '"': Put("\\\""sv); break;
+                case '\\': Put("\\\\"sv); break;
+                case '\n': Put("\\n"sv); break;
+                case '\r': Put("\\r"sv); break;
+                case '\t': Put("\\t"sv); break;
+                default: {
+                    static const char* hex = "0123456789abcdef";
+                    Put("\\u00"sv);
+                    Put(hex[c >> 4]);
+                    Put(hex[c & 0x0F]);
+                }
+            }
+            run = ++i;
+        }
+        Put(text.substr(run));
+        Put('"');
+        return true;
+    }
+    void Unput(size_t n) { m_p -= n; }
+    std::string Take() {
+        m_buffer.resize(static_cast<size_t>(m_p - m_buffer.data()));
+        return std::move(m_buffer);
+    }
 
-// The shortest text of the float when a double reader gets the same float back from it,
-// else the double's own shortest text (always exact for a float).
-void AppendFloat(std::string& out, float value) {
-    if (std::isnan(value)) {
-        out += "\"NaN\"";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-        return;
-    }
-    if (value == 0.0f && std::signbit(value)) {
-        out += "-0.0";  // "-0" would read back as the integer 0
-        return;
-    }
-    char buffer[64];
-    auto r = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    double back = 0;
-    std::from_chars(buffer, r.ptr, back);
-    if (static_cast<float>(back) != value || std::signbit(static_cast<float>(back)) != std::signbit(value)) {
-        r = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value));
-    }
-    out.append(buffer, r.ptr);
-}
+private:
+    std::string m_buffer;
+    char* m_p;
+};
+
+// Worst case of one text: every byte escaped as \u00XX, or base64.
+size_t TextBound(size_t size) { return 2 + 6 * size + 8; }
 
 [[noreturn]] void Bad(const std::string& reason) { throw SaveFormatError(reason); }
 
@@ -275,57 +285,63 @@ std::string SaveFileStore::Encode(const std::string& path) const {
 }
 
 std::string SaveFileStore::EncodeValues(const Values& values) {
-    std::string out;
-    out.reserve(64 + values.size() * 80);
-    out += "{\"format\":\"";
-    out += c_format;
-    out += "\",\"version\":";
-    out += std::to_string(c_version);
-    out += ",\"values\":{";
+    constexpr std::string_view head = "{\"format\":\"outpost-save\",\"version\":1,\"values\":{";
+    constexpr std::string_view tail = "\n}}\n";
+    static_assert(c_version == 1, "the header above names the version");
+    size_t bound = head.size() + tail.size();
+    for (const auto& [key, value] : values) {
+        bound += 2 + TextBound(key.size()) + 64;
+        if (value.Type() == SaveValueType::String) bound += TextBound(value.Get<std::string>().size());
+    }
+    Writer out(bound);
+    out.Put(head);
     bool first = true;
     for (const auto& [key, value] : values) {
-        if (!first) out += ',';
+        if (!first) out.Put(',');
         first = false;
-        out += '\n';
-        if (!AppendJsonString(out, key)) AppendJsonString(out, Utf8::Sanitize(key));
+        out.Put('\n');
+        if (!out.PutJsonString(key)) out.PutJsonString(Utf8::Sanitize(key));
         switch (value.Type()) {
-            case SaveValueType::Bool: out += value.Get<bool>() ? ":{\"t\":\"bool\",\"v\":true}"sv : ":{\"t\":\"bool\",\"v\":false}"sv; break;
+            case SaveValueType::Bool:
+                out.Put(value.Get<bool>() ? ":{\"t\":\"bool\",\"v\":true}"sv : ":{\"t\":\"bool\",\"v\":false}"sv);
+                break;
             case SaveValueType::Int:
-                out += ":{\"t\":\"int\",\"v\":"sv;
-                AppendInteger(out, value.Get<int32_t>());
-                out += '}';
+                out.Put(":{\"t\":\"int\",\"v\":"sv);
+                out.PutInteger(value.Get<int32_t>());
+                out.Put('}');
                 break;
             case SaveValueType::Float:
-                out += ":{\"t\":\"float\",\"v\":"sv;
-                AppendFloat(out, value.Get<float>());
-                out += '}';
+                out.Put(":{\"t\":\"float\",\"v\":"sv);
+                out.PutFloat(value.Get<float>());
+                out.Put('}');
                 break;
             case SaveValueType::String: {
                 const std::string& text = value.Get<std::string>();
-                out += ":{\"t\":\"str\",\"v\":"sv;
-                if (AppendJsonString(out, text)) {
-                    out += '}';
-                } else {  // bytes that are not UTF-8 are kept exactly
-                    out.resize(out.size() - 4);  // drop "v":
-                    out += "\"b64\":\""sv;
-                    out += Base64::Encode(text);
-                    out += "\"}"sv;
+                out.Put(":{\"t\":\"str\","sv);
+                out.Put("\"v\":"sv);
+                if (!out.PutJsonString(text)) {
+                    // Bytes that are not UTF-8 are kept exactly: drop the "v": just written.
+                    out.Unput(4);
+                    out.Put("\"b64\":\""sv);
+                    out.Put(Base64::Encode(text));
+                    out.Put('"');
                 }
+                out.Put('}');
                 break;
             }
             case SaveValueType::Date: {
                 const DateTime& date = value.Get<DateTime>();
-                out += ":{\"t\":\"date\",\"v\":"sv;
-                AppendInteger(out, date.Ticks());
-                out += ",\"k\":"sv;
-                AppendInteger(out, static_cast<int>(date.Kind()));
-                out += '}';
+                out.Put(":{\"t\":\"date\",\"v\":"sv);
+                out.PutInteger(date.Ticks());
+                out.Put(",\"k\":"sv);
+                out.PutInteger(static_cast<int>(date.Kind()));
+                out.Put('}');
                 break;
             }
         }
     }
-    out += "\n}}\n";
-    return out;
+    out.Put(tail);
+    return out.Take();
 }
 
 SaveFileStore::Values SaveFileStore::DecodeText(const std::string& text) {
