@@ -1,6 +1,8 @@
 #include "sdk/foundation/Logging/LoggerFactory.h"
 
-#include <atomic>
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/Debug.h"
@@ -66,6 +68,14 @@ std::string LoggerFactory::CategoryFromTypeName(std::string_view cppName) {
         }
     }
     return out;
+}
+
+std::string LoggerFactory::TypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::free(demangled);
+    return CategoryFromTypeName(name);
 }
 
 void ConsoleLogger::Log(LogLevel level, std::string_view message, std::string_view, std::exception_ptr exception) {

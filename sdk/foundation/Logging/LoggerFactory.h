@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "sdk/foundation/Logging/ILogger.h"
 
@@ -19,6 +21,13 @@ public:
         return Create(TypeCategory<T>());
     }
 
+    // Category: the full name of the object's dynamic type.
+    template <class T>
+        requires(!std::convertible_to<const T&, std::string_view>)
+    static std::shared_ptr<ILogger> Create(const T& user) {
+        return Create(TypeName(typeid(user)));
+    }
+
     static std::shared_ptr<ILoggerFactory> Instance();
     // Installs a factory; null installs a new fallback factory.
     static void SetInstance(std::shared_ptr<ILoggerFactory> factory);
@@ -28,6 +37,8 @@ public:
 
     template <class T>
     static std::string TypeCategory();
+    // The dotted full name of a run-time type ("Nuvio.Sdk.Foo").
+    static std::string TypeName(const std::type_info& type);
 };
 
 // The fallback: writes to the engine console at error level for Error, warning level for
