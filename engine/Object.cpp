@@ -10,8 +10,8 @@ namespace engine {
 namespace detail {
 namespace {
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> slots;
-    return slots;
+    static auto* slots = new std::vector<uint32_t>();  // usable during static destruction
+    return *slots;
 }
 }  // namespace
 

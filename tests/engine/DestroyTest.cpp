@@ -184,3 +184,24 @@ TEST_F(Destroy, ShutdownDestroysEverythingIncludingPersistentObjects) {
     Shutdown();
     EXPECT_EQ(log, (Log{"Plain.OnDisable", "Plain.OnDestroy", "Kept.OnDisable", "Kept.OnDestroy"}));
 }
+
+TEST_F(Destroy, AFreedObjectsSlotReusedByANewObjectDoesNotReviveOldRefs) {
+    GameObject* old = GameObject::Create("Old");
+    Ref<GameObject> stale = old;
+    Ref<Target> staleComponent = old->AddComponent<Target>();
+    Object::Destroy(old);
+    Rt().Step(0.01);  // freed: its slots go back to the pool
+    std::vector<Ref<GameObject>> fresh;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* go = GameObject::Create("New");
+        go->AddComponent<Target>();
+        fresh.push_back(go);
+    }
+    EXPECT_FALSE(stale);
+    EXPECT_FALSE(staleComponent);
+    for (auto& ref : fresh) EXPECT_TRUE(ref);
+    Ref<engine::Behaviour> asBase = fresh[0]->GetComponent<Target>();
+    EXPECT_TRUE(asBase);
+    EXPECT_TRUE(asBase == Ref<Target>(fresh[0]->GetComponent<Target>()));
+    EXPECT_FALSE(asBase == staleComponent);
+}
