@@ -7,12 +7,16 @@
 
 namespace Nuvio::Sdk::Configuration {
 
+namespace {
+const std::type_info& DynamicTypeOf(const IPatchSource& source) { return typeid(source); }
+}  // namespace
+
 CompletePatchData::CompletePatchData(Configuration::Patch patch, std::shared_ptr<IPatchSource> patchSource,
                                      int32_t priority)
     : _patch(std::move(patch)),
       _patchSource(std::move(patchSource)),
       _priority(priority),
-      _sourceName(_patchSource ? ShortTypeName(typeid(*_patchSource)) : std::string()) {}
+      _sourceName(_patchSource ? ShortTypeName(DynamicTypeOf(*_patchSource)) : std::string()) {}
 
 namespace {
 std::mutex g_factoryMutex;
@@ -37,7 +41,7 @@ CompletePatchData CompletePatchDataFactory::Create(Configuration::Patch patch, s
     if (config->UseAllPatchSources) {
         priority = patchSource->DefaultPatchPriority();
     } else {
-        const Type sourceType = Type::FromTypeInfo(typeid(*patchSource));
+        const Type sourceType = Type::FromTypeInfo(DynamicTypeOf(*patchSource));
         const auto& list = config->IncludedPatchSources;
         for (size_t i = 0; i < list.size(); ++i) {
             if (list[i] == sourceType) {

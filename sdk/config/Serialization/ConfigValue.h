@@ -62,6 +62,15 @@ Json WriteValue(const T& value, SerializationState& state) {
 
 namespace detail {
 
+template <class E>
+const std::type_info& DynamicTypeInfo(const E& value) {
+    return typeid(value);
+}
+template <class E>
+std::type_index DynamicType(const E& value) {
+    return std::type_index(typeid(value));
+}
+
 template <class T, class M>
 void ReadMember(const Json& json, M& slot, SerializationState& state) {
     ReadValue(json, slot, state);
@@ -407,9 +416,10 @@ struct MapConfigValue {
     }
     static Json Write(const M& value, SerializationState& state) {
         Json out = Json::object();
-        for (const auto& [key, item] : value) {
+        for (const auto& entry : value) {
+            const auto& item = entry.second;
             const size_t mark = state.Path.size();
-            std::string name = detail::KeyText(key);
+            std::string name = detail::KeyText(entry.first);
             state.Push(name);
             Json written;
             if (state.Serializer.Guarded(state, [&] { written = WriteValue(item, state); })) {
@@ -475,7 +485,7 @@ struct ConfigValue<std::shared_ptr<E>, std::enable_if_t<HasMemberTable<E> || std
         if (first != json.end() && first.key() == "$type") {
             const std::string name = detail::TypeNameFromJson(first.value());
             if (const auto* entry = types.FindByName(name)) {
-                if (value && std::type_index(typeid(*value)) == entry->ConcreteType.Index()) {
+                if (value && detail::DynamicType(*value) == entry->ConcreteType.Index()) {
                     entry->Populate(json, *value, state);
                 } else {
                     std::shared_ptr<E> created = entry->Create();
@@ -512,7 +522,7 @@ struct ConfigValue<std::shared_ptr<E>, std::enable_if_t<HasMemberTable<E> || std
 
     static Json Write(const std::shared_ptr<E>& value, SerializationState& state) {
         if (!value) return Json();
-        if (std::type_index(typeid(*value)) != std::type_index(typeid(E))) {
+        if (detail::DynamicType(*value) != std::type_index(typeid(E))) {
             if (const auto* entry = PolymorphicTypes<E>::Instance().FindByDynamicType(*value)) {
                 Json out = Json::object();
                 out["$type"] = entry->ConcreteType.FullName() + ", " + entry->Module;
@@ -524,7 +534,7 @@ struct ConfigValue<std::shared_ptr<E>, std::enable_if_t<HasMemberTable<E> || std
         if constexpr (HasMemberTable<E>) {
             return detail::WriteObject(*value, state);
         } else {
-            throw JsonSerializationException("Type '" + FullTypeName(typeid(*value)) + "' is not listed for '" +
+            throw JsonSerializationException("Type '" + FullTypeName(detail::DynamicTypeInfo(*value)) + "' is not listed for '" +
                                              Type::Of<E>().FullName() + "'.");
         }
     }
@@ -534,7 +544,7 @@ private:
 
     static void FillOrCreate(const Json& json, std::shared_ptr<E>& value, SerializationState& state, bool typeChecked) {
         if constexpr (Creatable) {
-            if (value && std::type_index(typeid(*value)) == std::type_index(typeid(E))) {
+            if (value && detail::DynamicType(*value) == std::type_index(typeid(E))) {
                 detail::PopulateObject(json, *value, state, typeChecked);
                 return;
             }

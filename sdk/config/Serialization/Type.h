@@ -82,7 +82,8 @@ private:
 
 // The closed table of types that configuration JSON may name by text. Only a
 // registered type can be found by name; the full name defaults to the C++ name with
-// "::" written as ".".
+// "::" written as ".". Register at start-up, before configuration is read: a new full
+// name replaces the type's name for every reader.
 class TypeRegistry {
 public:
     template <class T>

@@ -439,3 +439,22 @@ TEST(SerializationErrors, CallbackSignatureErrorsPropagate) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LevelHolder {
+    Nuvio::Sdk::Logging::LogLevel MinimumLogLevel = Nuvio::Sdk::Logging::LogLevel::Info;
+    static void DescribeMembers(MemberTable<LevelHolder>& t) { t.Field("MinimumLogLevel", &LevelHolder::MinimumLogLevel); }
+};
+
+TEST(SerializationEnums, LogLevelsByNumberOrName) {
+    JsonSerializer serializer(ConfigSerializerSettings::Create(nullptr));
+    using Nuvio::Sdk::Logging::LogLevel;
+    EXPECT_EQ(serializer.Deserialize<LevelHolder>(Json::parse(R"({"MinimumLogLevel":3000})")).MinimumLogLevel,
+              LogLevel::Error);
+    EXPECT_EQ(serializer.Deserialize<LevelHolder>(Json::parse(R"({"MinimumLogLevel":"warning"})")).MinimumLogLevel,
+              LogLevel::Warning);
+    EXPECT_EQ(DumpJson(serializer.Serialize(LevelHolder{})), R"({"MinimumLogLevel":1000})");
+}
+
+}  // namespace
