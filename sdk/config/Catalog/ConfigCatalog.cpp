@@ -95,15 +95,24 @@ platform::Task<PatchingResult> ConfigCatalog::UpdateAsync() {
     return RunUpdate(shared_from_this());
 }
 
-platform::Task<PatchingResult> ConfigCatalog::RunUpdate(std::shared_ptr<ConfigCatalog> self) {
-    self->_isCatalogUpdateInProgress = true;
+platform::Task<PatchingResult> ConfigCatalog::StartPatchWorker(std::shared_ptr<ConfigCatalog> self) {
+    // Built outside the coroutine: the worker gets its own copy of the source list and
+    // of the default content, taken here on the main thread.
     PatchSourceList sources = *self->_patchSources;
     std::shared_ptr<const Json> unpatched = self->_unpatchedCatalogJson;
+    platform::ThreadPool* pool = self->_workerPool;
+    return pool->Run([self = std::move(self), sources = std::move(sources), unpatched = std::move(unpatched)] {
+        return self->PatchWorker(sources, unpatched);
+    });
+}
+
+platform::Task<PatchingResult> ConfigCatalog::RunUpdate(std::shared_ptr<ConfigCatalog> self) {
+    self->_isCatalogUpdateInProgress = true;
     PatchingResult result;
     std::exception_ptr error;
     try {
-        result = co_await self->_workerPool->Run(
-            [self, sources, unpatched] { return self->PatchWorker(sources, unpatched); });
+        platform::Task<PatchingResult> worker = StartPatchWorker(self);
+        result = co_await worker;
     } catch (...) {
         error = std::current_exception();
     }

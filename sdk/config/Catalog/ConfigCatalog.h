@@ -82,6 +82,7 @@ public:
 private:
     static const Json* FindObject(const Json& catalog, const std::string& configId);
     static platform::Task<PatchingResult> RunUpdate(std::shared_ptr<ConfigCatalog> self);
+    static platform::Task<PatchingResult> StartPatchWorker(std::shared_ptr<ConfigCatalog> self);
     PatchingResult PatchWorker(const PatchSourceList& sources, std::shared_ptr<const Json> unpatched);
 
     std::optional<PatchSourceList> _patchSources = PatchSourceList{};

@@ -54,6 +54,9 @@ public:
 
     Configuration::Patch ReadPatchAsync() override {
         std::unique_lock lock(_mutex);
+        // One snapshot, taken before the gate: the GUID always belongs to the operations
+        // it is read with, and a held read delivers the patch of its start.
+        Configuration::Patch patch(_guid, _operations);
         ++_readsStarted;
         _changed.notify_all();
         _changed.wait(lock, [this] { return !_held; });
@@ -62,8 +65,7 @@ public:
             _failNextRead = false;
             throw std::runtime_error("patch read failed");
         }
-        // One snapshot: the GUID always belongs to the operations it is read with.
-        return Configuration::Patch(_guid, _operations);
+        return patch;
     }
 
     // Reads wait at the gate until ReleaseReads().
