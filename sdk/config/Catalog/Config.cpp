@@ -93,7 +93,9 @@ platform::Task<void> Config::Initialize() {
 platform::Task<void> Config::RunInitialization(std::shared_ptr<platform::TaskCompletionSource<void>> completion) {
     try {
         Create();
-        co_await Service()->Initialize();
+        std::shared_ptr<IConfigService> service = Service();
+        platform::Task<void> initialization = service->Initialize();
+        co_await initialization;
         {
             std::lock_guard lock(State().mutex);
             if (State().quitNotification) {

@@ -50,7 +50,8 @@ platform::Task<void> ConfigService::Initialize() {
 platform::Task<void> ConfigService::RunInitialization(std::shared_ptr<ConfigService> self,
                                                       std::shared_ptr<platform::TaskCompletionSource<void>> completion) {
     try {
-        co_await self->InitializeCore();
+        platform::Task<void> core = self->InitializeCore();
+        co_await core;
         completion->TrySetResult();
     } catch (...) {
         completion->TrySetException(std::current_exception());
@@ -72,7 +73,8 @@ platform::Task<void> ConfigService::InitializeCore() {
     _configCatalog->SetPatchSources(_patchSources);
     InitializePatchSources();
 
-    co_await UpdateCatalog();
+    platform::Task<void> firstUpdate = UpdateCatalog();
+    co_await firstUpdate;
 
     // The patched retention values count.
     auto expandableHandle = GetHandle<ExpandableConfig>();
@@ -91,8 +93,10 @@ platform::Task<void> ConfigService::InitializeCore() {
                                                                 std::make_shared<Foundation::SystemTime>(),
                                                                 _metricRecorderFactory, directory, options);
     _externValueCache = cache;
-    co_await cache->Initialize();
-    co_await cache->Prune();
+    platform::Task<void> cacheInitialization = cache->Initialize();
+    co_await cacheInitialization;
+    platform::Task<void> pruning = cache->Prune();
+    co_await pruning;
 
     _expandableDownloaderProvider->SetValue(std::make_shared<Foundation::ContentDownloader>(cache));
 
@@ -125,7 +129,10 @@ platform::Task<void> ConfigService::RunUpdateRequest(std::shared_ptr<ConfigServi
             co_return;
         }
         if (!catalog.PatchSources()) co_return;
-        if (catalog.DidPatchesChange()) co_await self->UpdateCatalog();
+        if (catalog.DidPatchesChange()) {
+            platform::Task<void> update = self->UpdateCatalog();
+            co_await update;
+        }
     } catch (...) {
         self->_logger->LogError("Error updating catalog", std::current_exception());
     }
@@ -143,7 +150,8 @@ platform::Task<void> ConfigService::RunUpdateCatalog(std::shared_ptr<ConfigServi
         self->_updateRequestedDuringUpdate = false;
         std::exception_ptr error;
         try {
-            PatchingResult result = co_await catalog.UpdateAsync();
+            platform::Task<PatchingResult> update = catalog.UpdateAsync();
+            PatchingResult result = co_await update;
             self->NotifyChangedConfigs(result.ModifiedConfigIds);
             self->RaiseIsolated(self->_catalogUpdated, "Error invoking CatalogUpdated event");
         } catch (...) {
