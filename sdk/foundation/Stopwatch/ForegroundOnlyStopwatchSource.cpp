@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/tasks/MainThreadContext.h"
+#include "platform/text/Guid.h"
+#include "sdk/foundation/Stopwatch/ForegroundOnlyStopwatchMonitor.h"
 
 namespace Nuvio::Sdk::Foundation {
 
@@ -17,7 +19,6 @@ struct StopwatchSourceState {
     std::map<std::string, std::weak_ptr<ForegroundOnlyStopwatch>> unnamedTimers;
     bool foreground = true;
     std::atomic<bool> monitorObjectCreated{false};
-    uint64_t nextKey = 0;
 
     void SetForeground(bool value) {
         std::vector<std::shared_ptr<ForegroundOnlyStopwatch>> live;
@@ -69,6 +70,26 @@ void ForegroundOnlyStopwatchSource::ReportForeground(const std::weak_ptr<detail:
     if (auto state = _state.lock()) state->SetForeground(_foreground);
 }
 
+void ForegroundOnlyStopwatchSource::ReportMonitorGone(const std::weak_ptr<detail::StopwatchSourceState>& _state) {
+    if (auto state = _state.lock()) state->monitorObjectCreated.store(false);
+}
+
+namespace {
+// Runs on the main thread; a creator that could not make the monitor lets a later
+// StartNew try again.
+void CreateMonitor(const ForegroundOnlyStopwatchSource::MonitorCreator& creator,
+                   const std::weak_ptr<detail::StopwatchSourceState>& weak) {
+    bool created = false;
+    try {
+        created = creator ? creator(weak) : ForegroundOnlyStopwatchMonitor::CreateFor(weak);
+    } catch (...) {
+        created = false;
+    }
+    if (!created)
+        if (auto state = weak.lock()) state->monitorObjectCreated.store(false);
+}
+}  // namespace
+
 void ForegroundOnlyStopwatchSource::EnsureMonitor() {
     if (m_State->monitorObjectCreated.exchange(true)) return;
     MonitorCreator creator;
@@ -76,21 +97,22 @@ void ForegroundOnlyStopwatchSource::EnsureMonitor() {
         std::lock_guard lock(g_creatorMutex);
         creator = CreatorSlot();
     }
-    if (!creator) return;
     std::weak_ptr<detail::StopwatchSourceState> weak = m_State;
     if (platform::MainThreadContext::IsMainThread()) {
-        creator(weak);
+        CreateMonitor(creator, weak);
     } else {
-        platform::MainThreadContext::Instance().Post([creator, weak] { creator(weak); });
+        platform::MainThreadContext::Instance().Post([creator, weak] { CreateMonitor(creator, weak); });
     }
 }
 
-std::shared_ptr<ForegroundOnlyStopwatch> ForegroundOnlyStopwatchSource::StartNewStopwatch() {
+std::shared_ptr<ForegroundOnlyStopwatch> ForegroundOnlyStopwatchSource::StartNewStopwatch(
+    std::shared_ptr<platform::IClock> _clock) {
     EnsureMonitor();
     std::lock_guard lock(m_State->mutex);
-    auto stopwatch = std::make_shared<ForegroundOnlyStopwatch>(m_State->clock, !m_State->foreground);
+    auto stopwatch = std::make_shared<ForegroundOnlyStopwatch>(_clock ? std::move(_clock) : m_State->clock,
+                                                               !m_State->foreground);
     stopwatch->Start();
-    m_State->unnamedTimers.emplace(std::to_string(++m_State->nextKey), stopwatch);
+    m_State->unnamedTimers.emplace(platform::Guid::NewGuid().ToString(), stopwatch);
     return stopwatch;
 }
 
