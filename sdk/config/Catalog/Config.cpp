@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/Application.h"
+
 #include "sdk/config/Catalog/ConfigService.h"
 #include "sdk/config/Catalog/RuntimeCatalogProvider.h"
 #include "sdk/foundation/Files/IFileSystem.h"
@@ -17,7 +19,7 @@ struct FacadeState {
     std::mutex mutex;
     std::shared_ptr<IConfigService> service;
     std::shared_ptr<platform::TaskCompletionSource<void>> initialization;
-    engine::Event<>* quitNotification = nullptr;
+    engine::Event<>* quitNotification = &engine::Application::onQuitting();
     engine::Subscription quitSubscription;
 };
 

@@ -45,8 +45,8 @@ public:
         return service->GetHandle<T>();
     }
 
-    // The application's quit notification that Initialize() registers Deinitialize()
-    // with (none: nothing is registered). The start-up sets it before Initialize().
+    // The quit notification that Initialize() registers Deinitialize() with: the
+    // engine's engine::Application::onQuitting() unless replaced (none: nothing).
     static void SetQuitNotification(engine::Event<>* quitting);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Application.h"
 #include "sdk/config/Catalog/Config.h"
 #include "sdk/config/Expandable/ExpandableConfig.h"
 #include "sdk/config/Patching/PatchingConfig.h"
@@ -24,7 +25,7 @@ protected:
     void TearDown() override {
         m_Initialized.Unsubscribe();
         if (Config::Service()) Config::Deinitialize();
-        Config::SetQuitNotification(nullptr);
+        Config::SetQuitNotification(&engine::Application::onQuitting());
         ConfigServiceFixture::TearDown();
     }
     std::shared_ptr<ConfigService> Install(std::optional<std::string> catalogue = std::string("{}")) {
@@ -111,6 +112,16 @@ TEST_F(ConfigFacadeTest, QuittingDeinitialisesAndRemovesTheService) {
     EXPECT_EQ(Config::Service(), nullptr);
     EXPECT_THROW(Config::GetHandle<AlphaConfig>(), ConfigNotInitializedException);
     EXPECT_EQ(m_Quitting.Count(), 0u);
+}
+
+TEST_F(ConfigFacadeTest, ByDefaultTheEnginesQuitNotificationIsUsed) {
+    Config::SetQuitNotification(&engine::Application::onQuitting());
+    const size_t before = engine::Application::onQuitting().Count();
+    Install();
+    Await(Config::Initialize());
+    EXPECT_EQ(engine::Application::onQuitting().Count(), before + 1);
+    Config::Deinitialize();
+    EXPECT_EQ(engine::Application::onQuitting().Count(), before);
 }
 
 TEST_F(ConfigFacadeTest, CreateReadsTheShippedCatalogue) {
