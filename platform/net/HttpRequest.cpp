@@ -1,0 +1,115 @@
+#include "platform/net/HttpRequest.h"
+
+#include "platform/net/HttpError.h"
+#include "platform/text/TextUtil.h"
+
+namespace platform {
+
+std::string HttpResponse::Header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (EqualsIgnoreCaseAscii(key, name)) return value;
+    }
+    return {};
+}
+
+bool HttpResponse::HasHeader(std::string_view name) const {
+    for (const auto& header : headers) {
+        if (EqualsIgnoreCaseAscii(header.first, name)) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> HttpResponse::HeaderValues(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const auto& [key, value] : headers) {
+        if (EqualsIgnoreCaseAscii(key, name)) values.push_back(value);
+    }
+    return values;
+}
+
+std::string HttpStatusName(int32_t status) {
+    switch (status) {
+        case 100: return "Continue";
+        case 101: return "SwitchingProtocols";
+        case 102: return "Processing";
+        case 103: return "EarlyHints";
+        case 200: return "OK";
+        case 201: return "Created";
+        case 202: return "Accepted";
+        case 203: return "NonAuthoritativeInformation";
+        case 204: return "NoContent";
+        case 205: return "ResetContent";
+        case 206: return "PartialContent";
+        case 207: return "MultiStatus";
+        case 208: return "AlreadyReported";
+        case 226: return "IMUsed";
+        case 300: return "Ambiguous";
+        case 301: return "Moved";
+        case 302: return "Redirect";
+        case 303: return "RedirectMethod";
+        case 304: return "NotModified";
+        case 305: return "UseProxy";
+        case 306: return "Unused";
+        case 307: return "TemporaryRedirect";
+        case 308: return "PermanentRedirect";
+        case 400: return "BadRequest";
+        case 401: return "Unauthorized";
+        case 402: return "PaymentRequired";
+        case 403: return "Forbidden";
+        case 404: return "NotFound";
+        case 405: return "MethodNotAllowed";
+        case 406: return "NotAcceptable";
+        case 407: return "ProxyAuthenticationRequired";
+        case 408: return "RequestTimeout";
+        case 409: return "Conflict";
+        case 410: return "Gone";
+        case 411: return "LengthRequired";
+        case 412: return "PreconditionFailed";
+        case 413: return "RequestEntityTooLarge";
+        case 414: return "RequestUriTooLong";
+        case 415: return "UnsupportedMediaType";
+        case 416: return "RequestedRangeNotSatisfiable";
+        case 417: return "ExpectationFailed";
+        case 421: return "MisdirectedRequest";
+        case 422: return "UnprocessableEntity";
+        case 423: return "Locked";
+        case 424: return "FailedDependency";
+        case 426: return "UpgradeRequired";
+        case 428: return "PreconditionRequired";
+        case 429: return "TooManyRequests";
+        case 431: return "RequestHeaderFieldsTooLarge";
+        case 451: return "UnavailableForLegalReasons";
+        case 500: return "InternalServerError";
+        case 501: return "NotImplemented";
+        case 502: return "BadGateway";
+        case 503: return "ServiceUnavailable";
+        case 504: return "GatewayTimeout";
+        case 505: return "HttpVersionNotSupported";
+        case 506: return "VariantAlsoNegotiates";
+        case 507: return "InsufficientStorage";
+        case 508: return "LoopDetected";
+        case 510: return "NotExtended";
+        case 511: return "NetworkAuthenticationRequired";
+        default: return std::to_string(status);
+    }
+}
+
+std::string HttpError::StatusName() const {
+    switch (m_kind) {
+        case HttpErrorKind::Timeout: return "Timeout";
+        case HttpErrorKind::NameResolution: return "NameResolutionFailure";
+        case HttpErrorKind::Connect: return "ConnectFailure";
+        case HttpErrorKind::Tls: return "SecureChannelFailure";
+        case HttpErrorKind::TrustFailure: return "TrustFailure";
+        case HttpErrorKind::Send: return "SendFailure";
+        case HttpErrorKind::Receive: return "ReceiveFailure";
+        case HttpErrorKind::ConnectionClosed: return "ConnectionClosed";
+        case HttpErrorKind::ProtocolViolation: return "ServerProtocolViolation";
+        case HttpErrorKind::ResponseTooLarge: return "MessageLengthLimitExceeded";
+        case HttpErrorKind::InvalidRequest: return "UnknownError";
+        case HttpErrorKind::Other: return "UnknownError";
+    }
+    return "UnknownError";
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#include "sdk/foundation/Metrics/MetricEventFilter.h"
+
+namespace Nuvio::Sdk::Metrics {
+
+namespace {
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+bool MetricEventFilter::NameMatches(const std::string& _baseName, const std::string& _metricName) {
+    if (_metricName.size() < _baseName.size()) return false;
+    for (size_t i = 0; i < _baseName.size(); ++i)
+        if (Lower(_baseName[i]) != Lower(_metricName[i])) return false;
+    return _metricName.size() == _baseName.size() || _metricName[_baseName.size()] == '.';
+}
+
+bool MetricEventFilter::Matches(const MetricFilteringRule& _rule, const MetricEvent& _event) const {
+    return _rule.MetricBaseName && NameMatches(*_rule.MetricBaseName, _event.Metric().Name());
+}
+
+bool MetricEventFilter::Blocks(const FilterRuleset* _ruleset, const MetricEvent& _event) const {
+    if (!_ruleset) return false;
+    const MetricFilteringRule* chosen = nullptr;
+    for (const auto& rule : _ruleset->MetricFilteringRules) {
+        if (!Matches(rule, _event)) continue;
+        if (!chosen || rule.MetricBaseName->size() > chosen->MetricBaseName->size()) chosen = &rule;
+    }
+    const FilteringRule& applied = chosen ? chosen->FilteringRule : _ruleset->DefaultRule;
+    return !applied.Allowed;
+}
+
+}  // namespace Nuvio::Sdk::Metrics

@@ -1,0 +1,113 @@
+#include "sdk/foundation/Stopwatch/ForegroundOnlyStopwatchSource.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/tasks/MainThreadContext.h"
+
+namespace Nuvio::Sdk::Foundation {
+
+namespace detail {
+
+struct StopwatchSourceState {
+    std::shared_ptr<platform::IClock> clock;
+    mutable std::mutex mutex;
+    std::map<std::string, std::weak_ptr<ForegroundOnlyStopwatch>> unnamedTimers;
+    bool foreground = true;
+    std::atomic<bool> monitorObjectCreated{false};
+    uint64_t nextKey = 0;
+
+    void SetForeground(bool value) {
+        std::vector<std::shared_ptr<ForegroundOnlyStopwatch>> live;
+        {
+            std::lock_guard lock(mutex);
+            foreground = value;
+            for (auto it = unnamedTimers.begin(); it != unnamedTimers.end();) {
+                if (auto stopwatch = it->second.lock()) {
+                    live.push_back(std::move(stopwatch));
+                    ++it;
+                } else {
+                    it = unnamedTimers.erase(it);
+                }
+            }
+        }
+        for (auto& stopwatch : live) value ? stopwatch->Resume() : stopwatch->Pause();
+    }
+};
+
+}  // namespace detail
+
+namespace {
+std::mutex g_creatorMutex;
+ForegroundOnlyStopwatchSource::MonitorCreator& CreatorSlot() {
+    static auto* slot = new ForegroundOnlyStopwatchSource::MonitorCreator();
+    return *slot;
+}
+}  // namespace
+
+ForegroundOnlyStopwatchSource::ForegroundOnlyStopwatchSource(std::shared_ptr<platform::IClock> _clock)
+    : m_State(std::make_shared<detail::StopwatchSourceState>()) {
+    m_State->clock = _clock ? std::move(_clock) : platform::IClock::Default();
+}
+
+ForegroundOnlyStopwatchSource::~ForegroundOnlyStopwatchSource() = default;
+
+ForegroundOnlyStopwatchSource& ForegroundOnlyStopwatchSource::SharedInstance() {
+    static auto* instance = new ForegroundOnlyStopwatchSource();
+    return *instance;
+}
+
+void ForegroundOnlyStopwatchSource::SetMonitorCreator(MonitorCreator _creator) {
+    std::lock_guard lock(g_creatorMutex);
+    CreatorSlot() = std::move(_creator);
+}
+
+void ForegroundOnlyStopwatchSource::ReportForeground(const std::weak_ptr<detail::StopwatchSourceState>& _state,
+                                                     bool _foreground) {
+    if (auto state = _state.lock()) state->SetForeground(_foreground);
+}
+
+void ForegroundOnlyStopwatchSource::EnsureMonitor() {
+    if (m_State->monitorObjectCreated.exchange(true)) return;
+    MonitorCreator creator;
+    {
+        std::lock_guard lock(g_creatorMutex);
+        creator = CreatorSlot();
+    }
+    if (!creator) return;
+    std::weak_ptr<detail::StopwatchSourceState> weak = m_State;
+    if (platform::MainThreadContext::IsMainThread()) {
+        creator(weak);
+    } else {
+        platform::MainThreadContext::Instance().Post([creator, weak] { creator(weak); });
+    }
+}
+
+std::shared_ptr<ForegroundOnlyStopwatch> ForegroundOnlyStopwatchSource::StartNewStopwatch() {
+    EnsureMonitor();
+    std::lock_guard lock(m_State->mutex);
+    auto stopwatch = std::make_shared<ForegroundOnlyStopwatch>(m_State->clock, !m_State->foreground);
+    stopwatch->Start();
+    m_State->unnamedTimers.emplace(std::to_string(++m_State->nextKey), stopwatch);
+    return stopwatch;
+}
+
+std::shared_ptr<IStopwatch> ForegroundOnlyStopwatchSource::StartNew() { return StartNewStopwatch(); }
+
+void ForegroundOnlyStopwatchSource::SetForeground(bool _foreground) { m_State->SetForeground(_foreground); }
+
+bool ForegroundOnlyStopwatchSource::Foreground() const {
+    std::lock_guard lock(m_State->mutex);
+    return m_State->foreground;
+}
+
+size_t ForegroundOnlyStopwatchSource::RegisteredCount() const {
+    std::lock_guard lock(m_State->mutex);
+    return m_State->unnamedTimers.size();
+}
+
+bool ForegroundOnlyStopwatchSource::MonitorCreated() const { return m_State->monitorObjectCreated.load(); }
+
+}  // namespace Nuvio::Sdk::Foundation
