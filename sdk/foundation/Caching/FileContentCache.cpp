@@ -1,9 +1,10 @@
 #include "sdk/foundation/Caching/FileContentCache.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/text/TextUtil.h"
 
 #include "sdk/foundation/Logging/LoggerFactory.h"
 #include "sdk/foundation/Metrics/MetricLabel.h"
@@ -15,12 +16,8 @@ namespace Nuvio::Sdk::Foundation {
 namespace {
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        char a = text[text.size() - suffix.size() + i], b = suffix[i];
-        if (std::tolower(static_cast<unsigned char>(a)) != std::tolower(static_cast<unsigned char>(b))) return false;
-    }
-    return true;
+    return text.size() >= suffix.size() &&
+           platform::EqualsIgnoreCaseAscii(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
 std::string Join(const std::string& directory, const std::string& name) {

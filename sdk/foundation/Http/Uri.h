@@ -19,6 +19,8 @@ class Uri {
 public:
     // Throws UriFormatException for a text that is not a valid absolute URI.
     explicit Uri(const std::string& _text);
+    // An empty placeholder; not a valid address.
+    Uri() = default;
     static bool TryParse(const std::string& _text, Uri& _out);
 
     const std::string& Scheme() const { return m_Scheme; }  // lower case
@@ -39,7 +41,6 @@ public:
     static std::string EscapeDataString(const std::string& _text);
 
 private:
-    Uri() = default;
     static bool Parse(const std::string& _text, Uri& _out);
 
     std::string m_Scheme;

@@ -1,15 +1,11 @@
 #include "sdk/foundation/Metrics/MetricEventFilter.h"
 
+#include "platform/text/TextUtil.h"
+
 namespace Nuvio::Sdk::Metrics {
 
-namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
 bool MetricEventFilter::NameMatches(const std::string& _baseName, const std::string& _metricName) {
-    if (_metricName.size() < _baseName.size()) return false;
-    for (size_t i = 0; i < _baseName.size(); ++i)
-        if (Lower(_baseName[i]) != Lower(_metricName[i])) return false;
+    if (!platform::StartsWithIgnoreCaseAscii(_metricName, _baseName)) return false;
     return _metricName.size() == _baseName.size() || _metricName[_baseName.size()] == '.';
 }
 

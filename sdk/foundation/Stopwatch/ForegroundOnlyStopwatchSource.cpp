@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/tasks/MainThreadContext.h"
+#include "platform/text/Guid.h"
 
 namespace Nuvio::Sdk::Foundation {
 
@@ -17,7 +18,6 @@ struct StopwatchSourceState {
     std::map<std::string, std::weak_ptr<ForegroundOnlyStopwatch>> unnamedTimers;
     bool foreground = true;
     std::atomic<bool> monitorObjectCreated{false};
-    uint64_t nextKey = 0;
 
     void SetForeground(bool value) {
         std::vector<std::shared_ptr<ForegroundOnlyStopwatch>> live;
@@ -85,12 +85,14 @@ void ForegroundOnlyStopwatchSource::EnsureMonitor() {
     }
 }
 
-std::shared_ptr<ForegroundOnlyStopwatch> ForegroundOnlyStopwatchSource::StartNewStopwatch() {
+std::shared_ptr<ForegroundOnlyStopwatch> ForegroundOnlyStopwatchSource::StartNewStopwatch(
+    std::shared_ptr<platform::IClock> _clock) {
     EnsureMonitor();
     std::lock_guard lock(m_State->mutex);
-    auto stopwatch = std::make_shared<ForegroundOnlyStopwatch>(m_State->clock, !m_State->foreground);
+    auto stopwatch = std::make_shared<ForegroundOnlyStopwatch>(_clock ? std::move(_clock) : m_State->clock,
+                                                               !m_State->foreground);
     stopwatch->Start();
-    m_State->unnamedTimers.emplace(std::to_string(++m_State->nextKey), stopwatch);
+    m_State->unnamedTimers.emplace(platform::Guid::NewGuid().ToString(), stopwatch);
     return stopwatch;
 }
 

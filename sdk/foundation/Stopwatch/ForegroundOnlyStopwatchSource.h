@@ -26,8 +26,8 @@ public:
     static ForegroundOnlyStopwatchSource& SharedInstance();
 
     std::shared_ptr<IStopwatch> StartNew();
-    // The same, with the owner's Start/Stop.
-    std::shared_ptr<ForegroundOnlyStopwatch> StartNewStopwatch();
+    // The same, with the owner's Start/Stop; optionally on another clock than the source's.
+    std::shared_ptr<ForegroundOnlyStopwatch> StartNewStopwatch(std::shared_ptr<platform::IClock> _clock = nullptr);
 
     // A focus change as the monitor reports it: false pauses every stopwatch, true
     // resumes them. Called on the main thread.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "sdk/foundation/Http/IHttpAuthentication.h"
+#include "sdk/foundation/Logging/ILogger.h"
+
+namespace Nuvio::Sdk::Foundation {
+
+// "Basic " + Base64 of the UTF-8 bytes of user name, ":" and password. A user name that
+// holds ":" cannot be told apart from the password by the server; it is logged as an
+// error and used all the same. The password never appears in a log line.
+class BasicHttpAuthentication final : public IHttpAuthentication {
+public:
+    BasicHttpAuthentication(std::string _username, std::string _password,
+                            std::shared_ptr<Logging::ILogger> _logger = nullptr);
+
+    const std::string& Username() const { return m_Username; }
+    std::optional<std::string> GetAuthorizationHeaderValue() const override;
+
+private:
+    std::string m_Username;
+    std::string m_Password;
+    std::shared_ptr<Logging::ILogger> m_Logger;
+};
+
+}  // namespace Nuvio::Sdk::Foundation
