@@ -28,6 +28,10 @@ size_t Utf8::SequenceLength(std::string_view text, size_t i) {
 
 bool Utf8::IsValid(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII runs are the common case
+            ++i;
+            continue;
+        }
         size_t n = SequenceLength(text, i);
         if (n == 0) return false;
         i += n;

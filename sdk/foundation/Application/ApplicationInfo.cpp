@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/device/DeviceInfo.h"
 #include "sdk/foundation/Application/FolderAndroidFoundation.h"
 #include "sdk/foundation/Logging/LoggerFactory.h"
 
@@ -79,8 +80,8 @@ std::string RegionFromLocale() {
 std::shared_ptr<IApplicationInfo> MakeDefault() {
     ApplicationProfile profile = ApplicationProfile::Desktop();
     if (Env("OUTPOST_DEVICE_PROFILE") == "android") {
-        profile.DeviceOs = "Android OS 14 / API-34";
-        profile.DeviceModel = "Outpost Phone";
+        profile.DeviceOs = platform::DeviceInfo::OperatingSystem();
+        profile.DeviceModel = platform::DeviceInfo::Model();
         auto support = std::make_shared<FolderAndroidFoundation>(profile.StreamingAssetsPath);
         return std::make_shared<AndroidApplicationInfo>(std::move(profile), std::move(support));
     }

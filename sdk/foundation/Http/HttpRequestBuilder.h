@@ -65,14 +65,25 @@ public:
     const HttpRequestSpec& Spec() const { return m_Core->Spec(); }
 
 private:
+    // Not a coroutine itself (one inside this class template trips a compiler bug under
+    // the undefined-behaviour sanitizer); the awaiter still resumes on its own context.
     static platform::Task<TResponse> Run(std::shared_ptr<const HttpRequestCore> _core,
                                          platform::CancellationToken _cancellation) {
         auto result = std::make_shared<TResponse>();
-        co_await HttpRequestCore::Execute(_core, HttpResponseReading<TResponse>::c_Kind, ReaderInto(result),
-                                          std::move(_cancellation));
-        co_return std::move(*result);
+        auto inner = HttpRequestCore::Execute(std::move(_core), HttpResponseReading<TResponse>::c_Kind,
+                                              ReaderInto(result), std::move(_cancellation));
+        auto completion = std::make_shared<platform::TaskCompletionSource<TResponse>>();
+        // The producer keeps the state alive while it runs its continuations.
+        auto* state = inner.StatePtr().get();
+        state->OnDone([completion, result, state] {
+            if (auto error = state->Exception()) {
+                completion->TrySetException(error);
+            } else {
+                completion->TrySetResult(std::move(*result));
+            }
+        });
+        return completion->GetTask();
     }
-    // Outside the coroutine body: capturing lambdas inside one are best avoided.
     static HttpRequestCore::BodyReader ReaderInto(std::shared_ptr<TResponse> _result) {
         return [_result](const HttpResponseMessage& _message, const std::string& _text) {
             HttpResponseReading<TResponse>::Read(*_result, _message, _text);
@@ -212,7 +223,7 @@ public:
         m_Spec.Logger = std::move(_logger);
         return *this;
     }
-    Self& UseDnsResolver(std::function<void(const std::string&)> _resolver) {
+    Self& UseDnsResolver(std::function<platform::Task<void>(std::string, platform::CancellationToken)> _resolver) {
         EnsureNotBuilt();
         m_Spec.DnsResolver = std::move(_resolver);
         return *this;

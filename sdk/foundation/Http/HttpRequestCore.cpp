@@ -1,13 +1,11 @@
 #include "sdk/foundation/Http/HttpRequestCore.h"
 
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <cstdio>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/culture/TimeSpan.h"
+#include "platform/net/Dns.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpError.h"
 #include "platform/tasks/CancellationTokenSource.h"
@@ -38,22 +36,6 @@ bool IsCancellation(const std::exception_ptr& error) {
     }
 }
 
-// "hh:mm:ss" with a seven-digit fraction when there is one and "d." in front for days.
-std::string FormatTimeSpan(platform::Duration span) {
-    using namespace std::chrono;
-    bool negative = span < platform::Duration::zero();
-    auto ticks = duration_cast<duration<int64_t, std::ratio<1, 10'000'000>>>(negative ? -span : span).count();
-    int64_t totalSeconds = ticks / 10'000'000, fraction = ticks % 10'000'000;
-    int64_t days = totalSeconds / 86400, h = totalSeconds / 3600 % 24, m = totalSeconds / 60 % 60, s = totalSeconds % 60;
-    char buffer[64];
-    int n = std::snprintf(buffer, sizeof buffer, "%s", negative ? "-" : "");
-    if (days > 0) n += std::snprintf(buffer + n, sizeof buffer - n, "%lld.", static_cast<long long>(days));
-    n += std::snprintf(buffer + n, sizeof buffer - n, "%02lld:%02lld:%02lld", static_cast<long long>(h),
-                       static_cast<long long>(m), static_cast<long long>(s));
-    if (fraction > 0) std::snprintf(buffer + n, sizeof buffer - n, ".%07lld", static_cast<long long>(fraction));
-    return buffer;
-}
-
 std::string Format(std::string pattern, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string token = "{" + std::to_string(i) + "}";
@@ -64,7 +46,7 @@ std::string Format(std::string pattern, const std::vector<std::string>& args) {
 }
 
 std::string DnsStartedMessage(const std::string& host, platform::Duration timeout) {
-    return Format("DNS resolution for {0} started. Timeout: {1}", {host, FormatTimeSpan(timeout)});
+    return Format("DNS resolution for {0} started. Timeout: {1}", {host, platform::TimeSpan::FromDuration(timeout).ToString()});
 }
 std::string DnsFinishedMessage(const std::string& host) { return "DNS resolution for " + host + " finished."; }
 std::string AttemptMessage(const Uri& uri, int32_t attempt, int32_t attempts) {
@@ -114,35 +96,12 @@ double ResponseSize(const HttpResponseMessage& message, const std::string& text)
     return static_cast<double>(text.size());
 }
 
-// Resolves on a thread of its own: resolution cannot be interrupted, and a late answer
-// is ignored.
-platform::Task<void> StartResolution(std::function<void(const std::string&)> resolver, std::string host) {
-    auto resolved = std::make_shared<platform::TaskCompletionSource<void>>();
-    std::thread([resolver = std::move(resolver), host = std::move(host), resolved] {
-        try {
-            resolver(host);
-            resolved->TrySetResult();
-        } catch (...) {
-            resolved->TrySetException(std::current_exception());
-        }
-    }).detach();
-    return resolved->GetTask();
-}
-
 platform::Task<size_t> FirstOf(const platform::Task<void>& a, const platform::Task<void>& b) {
     return platform::WhenAny(std::vector<platform::Task<void>>{a, b});
 }
 
-void ResolveWithSystem(const std::string& host) {
-    std::string name = host;
-    if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* result = nullptr;
-    int status = ::getaddrinfo(name.c_str(), nullptr, &hints, &result);
-    if (result) ::freeaddrinfo(result);
-    if (status != 0) throw std::runtime_error(std::string("name resolution failed: ") + ::gai_strerror(status));
+platform::Task<void> ResolveWithPlatform(std::string host, platform::CancellationToken cancellation) {
+    co_await platform::Dns::ResolveAsync(std::move(host), std::move(cancellation));
 }
 
 bool IsLoopbackHost(const std::string& host) {
@@ -188,7 +147,7 @@ HttpRequestCore::HttpRequestCore(HttpRequestSpec _spec) : m_Spec(std::move(_spec
     if (!m_Spec.Logger) m_Spec.Logger = Logging::LoggerFactory::Create("Nuvio.Sdk.Foundation.HttpRequestBuilder");
     if (!m_Spec.Clock) m_Spec.Clock = platform::IClock::Default();
     if (!m_Spec.MetricRecorderFactory) m_Spec.MetricRecorderFactory = Metrics::IMetricRecorderFactory::Default();
-    if (!m_Spec.DnsResolver) m_Spec.DnsResolver = ResolveWithSystem;
+    if (!m_Spec.DnsResolver) m_Spec.DnsResolver = ResolveWithPlatform;
     if (m_Spec.Body) {
         m_Body.assign(m_Spec.Body->begin(), m_Spec.Body->end());
         if (m_Spec.Compression == HttpCompression::Gzip) m_Body = platform::GzipCompress(m_Body.data(), m_Body.size());
@@ -238,16 +197,22 @@ platform::Task<void> HttpRequestCore::ResolveDns(std::shared_ptr<const HttpReque
     const std::string host = spec.Uri.Host();
     spec.Logger->LogTrace(DnsStartedMessage(host, *spec.DnsTimeout));
 
-    auto resolution = StartResolution(spec.DnsResolver, host);
+    // The lookup and the time-out race; whichever loses is stopped.
+    auto stopLookup = platform::CancellationTokenSource::CreateLinked({_execution});
     auto stopDelay = platform::CancellationTokenSource::CreateLinked({_execution});
+    auto resolution = spec.DnsResolver(host, stopLookup->Token());
     auto timeout = platform::Delay(*spec.DnsTimeout, stopDelay->Token(), spec.Clock);
     size_t first = co_await FirstOf(resolution, timeout);
     stopDelay->Cancel();
     if (first == 1 && !resolution.IsCompleted()) {
+        stopLookup->Cancel();
         if (timeout.IsCanceled()) throw platform::TaskCanceledException();
         ThrowDnsTimedOut();
     }
-    if (auto error = resolution.Exception()) ThrowDnsFailed(error);
+    if (auto error = resolution.Exception()) {
+        if (IsCancellation(error) && _execution.IsCancellationRequested()) std::rethrow_exception(error);
+        ThrowDnsFailed(error);
+    }
     spec.Logger->LogTrace(DnsFinishedMessage(host));
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/net/HttpRequest.h"
+#include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/IClock.h"
+#include "platform/tasks/Task.h"
 #include "sdk/foundation/Http/HttpCompression.h"
 #include "sdk/foundation/Http/HttpRequestMetricsOptions.h"
 #include "sdk/foundation/Http/Uri.h"
@@ -33,8 +35,8 @@ struct HttpRequestSpec {
     // Time-outs, retry waits and the response-time stopwatch run on this clock.
     std::shared_ptr<platform::IClock> Clock;
     std::shared_ptr<Metrics::IMetricRecorderFactory> MetricRecorderFactory;
-    // Blocking host-name resolution for the DNS phase; throws when the name does not resolve.
-    std::function<void(const std::string& _host)> DnsResolver;
+    // Host-name resolution of the DNS phase; fails when the name does not resolve.
+    std::function<platform::Task<void>(std::string _host, platform::CancellationToken _cancellation)> DnsResolver;
 };
 
 }  // namespace Nuvio::Sdk::Foundation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include "sdk/foundation/Metrics/IMetricLabel.h"
@@ -17,8 +18,11 @@ public:
     // The record time is now unless given.
     MetricEvent(Metrics::Metric _metric, double _value, MetricLabels _labels,
                 std::optional<TimePoint> _recordTimeUtc = std::nullopt);
+    // Shares the metric with its recorder instead of copying it.
+    MetricEvent(std::shared_ptr<const Metrics::Metric> _metric, double _value, MetricLabels _labels,
+                std::optional<TimePoint> _recordTimeUtc = std::nullopt);
 
-    const Metrics::Metric& Metric() const { return m_Metric; }
+    const Metrics::Metric& Metric() const { return *m_Metric; }
     double Value() const { return m_Value; }
     const MetricLabels& Labels() const { return m_Labels; }
     TimePoint RecordTimeUtc() const { return m_RecordTimeUtc; }
@@ -27,7 +31,7 @@ public:
     MetricLabelPtr FindLabel(const std::string& _name) const;
 
 private:
-    Metrics::Metric m_Metric;
+    std::shared_ptr<const Metrics::Metric> m_Metric;
     double m_Value;
     MetricLabels m_Labels;
     TimePoint m_RecordTimeUtc;

@@ -1,6 +1,5 @@
 #include "sdk/foundation/Metrics/MetricServiceRecorder.h"
 
-#include <unordered_set>
 #include <utility>
 
 #include "sdk/foundation/Metrics/MetricsServiceState.h"
@@ -10,7 +9,7 @@ namespace Nuvio::Sdk::Metrics {
 
 MetricServiceRecorder::MetricServiceRecorder(std::shared_ptr<detail::MetricsServiceState> _metricsService,
                                              Metrics::Metric _metric, MetricLabels _labels)
-    : m_MetricsService(std::move(_metricsService)), m_Metric(std::move(_metric)) {
+    : m_MetricsService(std::move(_metricsService)), m_Metric(std::make_shared<const Metrics::Metric>(std::move(_metric))) {
     for (auto& label : _labels)
         if (label) m_Labels.push_back(std::move(label));
 }
@@ -19,10 +18,15 @@ MetricLabels MetricServiceRecorder::MergeLabels(const MetricLabels& _callLabels,
     if (_callLabels.empty()) return _creationLabels;
     MetricLabels merged;
     merged.reserve(_callLabels.size() + _creationLabels.size());
-    std::unordered_set<std::string> seen;
+    // Label lists are short: a linear scan beats hashing the names.
+    auto taken = [&merged](const std::string& name) {
+        for (const auto& label : merged)
+            if (label->Name() == name) return true;
+        return false;
+    };
     for (const auto* list : {&_callLabels, &_creationLabels})
         for (const auto& label : *list)
-            if (label && seen.insert(label->Name()).second) merged.push_back(label);
+            if (label && !taken(label->Name())) merged.push_back(label);
     return merged;
 }
 

@@ -21,7 +21,7 @@ public:
     using IMetricRecorder::Record;
     void Record(double _value, const MetricLabels& _labels) override;
 
-    const Metrics::Metric& Metric() const { return m_Metric; }
+    const Metrics::Metric& Metric() const { return *m_Metric; }
     const MetricLabels& Labels() const { return m_Labels; }
 
     // The call's labels followed by the creation labels, keeping the first label of each
@@ -30,7 +30,7 @@ public:
 
 private:
     std::shared_ptr<detail::MetricsServiceState> m_MetricsService;
-    Metrics::Metric m_Metric;
+    std::shared_ptr<const Metrics::Metric> m_Metric;
     MetricLabels m_Labels;
 };
 

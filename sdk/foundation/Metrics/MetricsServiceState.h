@@ -56,7 +56,7 @@ struct MetricsServiceState {
         if (next->size() != outputs->size()) outputs = std::move(next);
     }
 
-    void Dispatch(const Metric& metric, double value, MetricLabels labels) {
+    void Dispatch(const std::shared_ptr<const Metric>& metric, double value, MetricLabels labels) {
         auto snapshot = Snapshot();
         if (snapshot->empty()) return;
         const MetricEvent event(metric, value, std::move(labels));

@@ -2,12 +2,12 @@
 
 #include <mutex>
 
-#include "sdk/foundation/Network/StaticNetworkInformation.h"
+#include "sdk/foundation/Network/DeviceNetworkInformation.h"
 
 namespace Nuvio::Sdk::Foundation {
 
 namespace {
-std::shared_ptr<INetworkInformation> MakeDevice() { return std::make_shared<StaticNetworkInformation>(true); }
+std::shared_ptr<INetworkInformation> MakeDevice() { return std::make_shared<DeviceNetworkInformation>(); }
 
 std::mutex g_networkMutex;
 std::shared_ptr<INetworkInformation>& NetworkSlot() {

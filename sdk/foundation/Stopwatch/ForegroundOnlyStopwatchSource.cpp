@@ -7,6 +7,7 @@
 
 #include "platform/tasks/MainThreadContext.h"
 #include "platform/text/Guid.h"
+#include "sdk/foundation/Stopwatch/ForegroundOnlyStopwatchMonitor.h"
 
 namespace Nuvio::Sdk::Foundation {
 
@@ -69,6 +70,26 @@ void ForegroundOnlyStopwatchSource::ReportForeground(const std::weak_ptr<detail:
     if (auto state = _state.lock()) state->SetForeground(_foreground);
 }
 
+void ForegroundOnlyStopwatchSource::ReportMonitorGone(const std::weak_ptr<detail::StopwatchSourceState>& _state) {
+    if (auto state = _state.lock()) state->monitorObjectCreated.store(false);
+}
+
+namespace {
+// Runs on the main thread; a creator that could not make the monitor lets a later
+// StartNew try again.
+void CreateMonitor(const ForegroundOnlyStopwatchSource::MonitorCreator& creator,
+                   const std::weak_ptr<detail::StopwatchSourceState>& weak) {
+    bool created = false;
+    try {
+        created = creator ? creator(weak) : ForegroundOnlyStopwatchMonitor::CreateFor(weak);
+    } catch (...) {
+        created = false;
+    }
+    if (!created)
+        if (auto state = weak.lock()) state->monitorObjectCreated.store(false);
+}
+}  // namespace
+
 void ForegroundOnlyStopwatchSource::EnsureMonitor() {
     if (m_State->monitorObjectCreated.exchange(true)) return;
     MonitorCreator creator;
@@ -76,12 +97,11 @@ void ForegroundOnlyStopwatchSource::EnsureMonitor() {
         std::lock_guard lock(g_creatorMutex);
         creator = CreatorSlot();
     }
-    if (!creator) return;
     std::weak_ptr<detail::StopwatchSourceState> weak = m_State;
     if (platform::MainThreadContext::IsMainThread()) {
-        creator(weak);
+        CreateMonitor(creator, weak);
     } else {
-        platform::MainThreadContext::Instance().Post([creator, weak] { creator(weak); });
+        platform::MainThreadContext::Instance().Post([creator, weak] { CreateMonitor(creator, weak); });
     }
 }
 

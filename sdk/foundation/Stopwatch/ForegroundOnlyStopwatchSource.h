@@ -37,13 +37,17 @@ public:
     size_t RegisteredCount() const;
     bool MonitorCreated() const;
 
-    // How the monitor object gets created (set by the engine side; tests may replace it).
-    // It receives the source's state to report focus changes to.
-    using MonitorCreator = std::function<void(std::weak_ptr<detail::StopwatchSourceState>)>;
+    // How the monitor gets created, on the main thread: by default the engine object of
+    // ForegroundOnlyStopwatchMonitor; tests may replace it (null restores the default). It
+    // receives the source's state to report focus changes to, and answers whether it made
+    // the monitor (without an engine runtime a later StartNew tries again).
+    using MonitorCreator = std::function<bool(std::weak_ptr<detail::StopwatchSourceState>)>;
     static void SetMonitorCreator(MonitorCreator _creator);
 
-    // Reports a focus change to a source through its state (what the monitor holds).
+    // What the monitor calls: a focus change, and its own end (the next StartNew makes a
+    // new monitor).
     static void ReportForeground(const std::weak_ptr<detail::StopwatchSourceState>& _state, bool _foreground);
+    static void ReportMonitorGone(const std::weak_ptr<detail::StopwatchSourceState>& _state);
 
 private:
     void EnsureMonitor();

@@ -74,8 +74,10 @@ std::optional<UtcTime> UtcTimeText::Parse(const std::string& _text) {
         pos += 6;
     }
     if (pos != t.size()) return std::nullopt;
-    auto local = sys_days(ymd) + hours(h) + minutes(mi) + seconds(s) + Ticks(fraction);
-    return time_point_cast<UtcTime::duration>(local - offset);
+    auto utc = time_point_cast<Ticks>(sys_days(ymd)) + Ticks(hours(h) + minutes(mi) + seconds(s) - offset) + Ticks(fraction);
+    // The clock's range ends within a few centuries of 1970.
+    if (utc < ceil<Ticks>(UtcTime::min()) || utc > floor<Ticks>(UtcTime::max())) return std::nullopt;
+    return time_point_cast<UtcTime::duration>(utc);
 }
 
 }  // namespace Nuvio::Sdk::Foundation

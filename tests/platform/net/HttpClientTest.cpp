@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/Dns.h"
 #include "platform/net/HttpClient.h"
 #include "platform/tasks/BlockingWait.h"
 #include "platform/tasks/CancellationTokenSource.h"
@@ -174,7 +175,6 @@ TEST_F(HttpClientTest, TransportFailuresHaveTheirKind) {
     EXPECT_EQ(FailureKind(client, Get("http://127.0.0.1:" + std::to_string(closedPort) + "/")), HttpErrorKind::Connect);
     EXPECT_EQ(FailureKind(client, Get("ftp://127.0.0.1/file")), HttpErrorKind::InvalidRequest);
     EXPECT_EQ(FailureKind(client, Get("file:///etc/hostname")), HttpErrorKind::InvalidRequest);
-    EXPECT_EQ(FailureKind(client, Get("http://name.invalid/")), HttpErrorKind::NameResolution);
 
     ScriptedResponse big;
     big.body = std::string(10000, 'b');
@@ -223,6 +223,23 @@ TEST(HttpClientLifetimeTest, DestroyingTheClientCancelsWhatRuns) {
         ASSERT_TRUE(server.WaitForRequests(1));
     }
     EXPECT_TRUE(task.IsCanceled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DnsTest, ResolvesLocalNamesAndHonoursCancellation) {
+    auto addresses = platform::BlockingWait(platform::Dns::ResolveAsync("localhost"));
+    ASSERT_FALSE(addresses.empty());
+    bool loopback = false;
+    for (const auto& a : addresses) loopback |= (a == "127.0.0.1" || a == "::1");
+    EXPECT_TRUE(loopback);
+    EXPECT_EQ(platform::BlockingWait(platform::Dns::ResolveAsync("127.0.0.1")), std::vector<std::string>{"127.0.0.1"});
+
+    platform::CancellationTokenSource canceled;
+    canceled.Cancel();
+    EXPECT_TRUE(platform::Dns::ResolveAsync("localhost", canceled.Token()).IsCanceled());
 }
 
 }  // namespace

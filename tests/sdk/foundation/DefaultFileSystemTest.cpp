@@ -72,7 +72,7 @@ TEST_F(DefaultFileSystemTest, TwoStepSaveReplacesTheFileAndLeavesNoTemporary) {
     files->WriteTextFile("save.json", directory, "old");
     files->WriteTextFile("save.json", directory, "new", true);
     EXPECT_EQ(Files::ReadText(root / "save.json"), "new");
-    EXPECT_FALSE(fs::exists(root / "save.json.tmp"));
+    EXPECT_EQ(Files::List(root.Path()).size(), 1u);  // no temporary file left beside it
 }
 
 TEST_F(DefaultFileSystemTest, AFailureDuringTheTwoStepSaveKeepsThePreviousFile) {
@@ -83,7 +83,8 @@ TEST_F(DefaultFileSystemTest, AFailureDuringTheTwoStepSaveKeepsThePreviousFile) 
     Files::WriteText(fs::path(root.Path()) / "save.json", "previous");
     EXPECT_THROW(interrupted->WriteTextFile("save.json", directory, "next", true), FileOperationException);
     EXPECT_EQ(Make()->ReadTextFile("save.json", directory), "previous");
-    EXPECT_FALSE(fs::exists(root / "save.json.tmp"));
+    Make()->WriteTextFile("save.json", directory, "after", true);  // what the interruption left does not get in the way
+    EXPECT_EQ(Files::ReadText(root / "save.json"), "after");
 
     // a real write error: the process may not write files larger than a few bytes
     Files::WriteText(fs::path(root.Path()) / "other.json", "kept");

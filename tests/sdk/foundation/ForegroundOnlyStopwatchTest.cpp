@@ -2,7 +2,10 @@
 
 #include <thread>
 
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "platform/tasks/ManualClock.h"
+#include "sdk/foundation/Stopwatch/ForegroundOnlyStopwatchMonitor.h"
 #include "sdk/foundation/Stopwatch/ForegroundOnlyStopwatchSource.h"
 #include "support/platform/MainThreadPump.h"
 
@@ -72,6 +75,7 @@ TEST_F(ForegroundOnlyStopwatchTest, MonitorIsCreatedOnceAndOnTheMainThread) {
         ++created;
         createdOn = std::this_thread::get_id();
         reported = state;
+        return true;
     });
     ForegroundOnlyStopwatchSource source(clock);
     std::thread([&] { source.StartNew(); }).join();
@@ -89,4 +93,43 @@ TEST_F(ForegroundOnlyStopwatchTest, MonitorIsCreatedOnceAndOnTheMainThread) {
     EXPECT_EQ(stopwatch->Elapsed(), 0s);
     EXPECT_FALSE(source.Foreground());
     ForegroundOnlyStopwatchSource::SetMonitorCreator(nullptr);
+}
+
+TEST_F(ForegroundOnlyStopwatchTest, TheHiddenMonitorPausesStopwatchesWhileTheApplicationHasNoFocus) {
+    engine::Runtime runtime;
+    ForegroundOnlyStopwatchSource source(clock);
+    auto stopwatch = source.StartNew();
+    auto* monitorObject = engine::GameObject::Find(ForegroundOnlyStopwatchMonitor::c_ObjectName);
+    ASSERT_NE(monitorObject, nullptr);
+    EXPECT_TRUE(monitorObject->IsPersistent());
+    EXPECT_EQ(monitorObject->GetHideFlags(), engine::HideFlags::HideAndDontSave);
+    source.StartNew();  // one monitor per source
+    runtime.Step(0.016);
+
+    clock->Advance(1s);
+    runtime.SetApplicationFocus(false);
+    clock->Advance(30s);
+    EXPECT_EQ(stopwatch->Elapsed(), 1s);
+    runtime.SetApplicationFocus(true);
+    clock->Advance(2s);
+    EXPECT_EQ(stopwatch->Elapsed(), 3s);
+    runtime.SetApplicationPause(true);
+    clock->Advance(10s);
+    EXPECT_EQ(stopwatch->Elapsed(), 3s);
+    runtime.SetApplicationPause(false);
+    clock->Advance(1s);
+    EXPECT_EQ(stopwatch->Elapsed(), 4s);
+    EXPECT_TRUE(source.MonitorCreated());
+}
+
+TEST_F(ForegroundOnlyStopwatchTest, WithoutARuntimeTheMonitorIsMadeLater) {
+    ForegroundOnlyStopwatchSource source(clock);
+    source.StartNew();
+    EXPECT_FALSE(source.MonitorCreated());
+    engine::Runtime runtime;
+    auto stopwatch = source.StartNew();
+    EXPECT_TRUE(source.MonitorCreated());
+    runtime.SetApplicationFocus(false);
+    clock->Advance(5s);
+    EXPECT_EQ(stopwatch->Elapsed(), 0s);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -59,9 +58,10 @@ protected:
     }
     // Waits (pumping) for the failure of a request and gives it.
     template <class T>
-    HttpRequestExecutionException Failure(const platform::Task<T>& task) {
+    HttpRequestExecutionException Failure(const platform::Task<T>& task,
+                                          std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
         try {
-            Await(task);
+            Await(task, limit);
         } catch (const HttpRequestExecutionException& e) {
             return e;
         }
@@ -352,16 +352,17 @@ TEST_F(HttpRequestBuilderTest, DnsPhaseWithItsOwnTimeout) {
     EXPECT_TRUE(Logged("DNS resolution for 127.0.0.1 started. Timeout: 00:00:02"));
     EXPECT_TRUE(Logged("DNS resolution for 127.0.0.1 finished."));
 
-    auto release = std::make_shared<std::promise<void>>();
-    std::shared_future<void> released = release->get_future().share();
+    // a lookup that never answers (and ignores its cancellation)
+    auto never = std::make_shared<platform::TaskCompletionSource<void>>();
     auto hanging = HttpRequestBuilder::Post(server.Url("/x"));
-    auto task = Seams(hanging).SetDnsTimeout(1500ms).UseDnsResolver([released](const std::string&) { released.wait(); })
+    auto task = Seams(hanging)
+                    .SetDnsTimeout(1500ms)
+                    .UseDnsResolver([never](std::string, platform::CancellationToken) { return never->GetTask(); })
                     .Build()
                     ->ExecuteAsync();
     ASSERT_TRUE(PumpUntil([&] { return clock->PendingTimers() == 1; }));
     clock->Advance(1500ms);
     auto e = Failure(task);
-    release->set_value();
     EXPECT_STREQ(e.what(), "DNS resolution timed out.");
     EXPECT_EQ(e.Cause(), Cause::Timeout);
     EXPECT_EQ(e.AttemptsMade(), 0);
@@ -370,11 +371,14 @@ TEST_F(HttpRequestBuilderTest, DnsPhaseWithItsOwnTimeout) {
     auto failing = HttpRequestBuilder::Post(server.Url("/x"));
     e = Failure(Seams(failing)
                     .SetDnsTimeout(1s)
-                    .UseDnsResolver([](const std::string&) { throw std::runtime_error("NXDOMAIN"); })
+                    .UseDnsResolver([](std::string, platform::CancellationToken) {
+                        return platform::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("NXDOMAIN")));
+                    })
                     .Build()
                     ->ExecuteAsync());
     EXPECT_STREQ(e.what(), "Failed to resolve DNS.");
     EXPECT_EQ(e.Cause(), Cause::ConnectionError);
+
     EXPECT_EQ(server.RequestCount(), 1u);
 }
 

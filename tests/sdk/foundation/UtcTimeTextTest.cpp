@@ -19,6 +19,7 @@ TEST(UtcTimeText, ParsesOffsetsAndRefusesMalformedTexts) {
     EXPECT_EQ(UtcTimeText::Parse("2024-05-01T12:00:00.5Z"), noon + milliseconds(500));
     EXPECT_EQ(UtcTimeText::Parse("2024-05-01T12:00:00"), noon);
     for (const char* bad : {"", "garbage", "2024-13-01T00:00:00Z", "2024-02-30T00:00:00Z", "2024-05-01T24:00:00Z",
-                            "2024-05-01T12:00:00.Z", "2024-05-01T12:00:00Zjunk", "2024-05-01"})
+                            "2024-05-01T12:00:00.Z", "2024-05-01T12:00:00Zjunk", "2024-05-01",
+                            "2824-01-01T14:00:00+02:00", "0001-01-01T00:00:00Z"})
         EXPECT_EQ(UtcTimeText::Parse(bad), std::nullopt) << bad;
 }

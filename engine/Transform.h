@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a GameObject, relative to its parent, and its place in
+// the hierarchy. Every GameObject has exactly one.
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    // Hierarchy
+    Transform* Parent() const { return m_parent; }
+    // Moves under `parent` (null: a root of the same scene), last among its siblings. With
+    // worldPositionStays the world position, rotation and scale are kept; otherwise the
+    // local ones are. Refused (with an error) for its own descendant or a destroyed parent.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root();
+    int32_t ChildCount() const { return static_cast<int32_t>(m_children.size()); }
+    // Children in sibling order, including ones destroyed this frame.
+    Transform* GetChild(int32_t index) const;
+    const std::vector<Transform*>& Children() const { return m_children; }
+    int32_t GetSiblingIndex() const;
+    void SetSiblingIndex(int32_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* parent) const;
+    // A child by name, or a path of names ("Body/Hand"); inactive children included.
+    Transform* Find(std::string_view path) const;
+
+    // Local values
+    const Vector3& LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    const Quaternion& LocalRotation() const { return m_localRotation; }
+    // Normalised on assignment.
+    void SetLocalRotation(const Quaternion& q) { m_localRotation = Quaternion::Normalize(q); }
+    const Vector3& LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e); }
+
+    // World values
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    // World scale, ignoring skew from rotated parents.
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    // Turns so that the axis points along v.
+    void SetForward(const Vector3& v) { SetRotation(Quaternion::LookRotation(v)); }
+    void SetRight(const Vector3& v) { SetRotation(Quaternion::FromToRotation(Vector3::Right(), v)); }
+    void SetUp(const Vector3& v) { SetRotation(Quaternion::FromToRotation(Vector3::Up(), v)); }
+
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::Up()) {
+        LookAt(target.Position(), worldUp);
+    }
+
+    // Local space <-> world space.
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+private:
+    friend class ObjectRegistry;
+    friend class GameObject;
+    void RemoveFromParentList();
+
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::One();
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+};
+
+}  // namespace engine
