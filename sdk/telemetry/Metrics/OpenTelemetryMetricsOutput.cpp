@@ -277,20 +277,16 @@ platform::Task<void> ExportCycle(StatePtr _s, platform::CancellationToken _token
     co_await Send(_s, _s->metricsData->ToJson(), config, _token);
 }
 
-platform::Task<void> ReleaseWhenGranted(StatePtr _s, platform::Task<void> _slot) {
+platform::Task<void> BuildPayloadWhenGranted(StatePtr _s, platform::Task<void> _slot) {
     co_await _slot.ConfigureAwait(false);
-    _s->semaphore.Release();
+    platform::AsyncSemaphore::Releaser release(_s->semaphore);
+    if (!_s->metricsData) _s->BuildFreshPayload();
 }
 
 platform::Task<void> ExportLoop(StatePtr _s, platform::CancellationToken _token) {
     co_await _s->pool->Schedule();
     std::exception_ptr failure;
     try {
-        co_await _s->semaphore.WaitAsync();
-        {
-            platform::AsyncSemaphore::Releaser release(_s->semaphore);
-            if (!_s->metricsData) _s->BuildFreshPayload();
-        }
         while (_s->initialized.load()) {
             co_await platform::Delay(_s->NextWait(_s->Current()->DispatchInterval), _token, _s->clock);
             co_await ExportCycle(_s, _token);
@@ -337,14 +333,14 @@ Metrics::MetricLabels OpenTelemetryMetricsOutput::GlobalLabels() const { return 
 platform::Task<void> OpenTelemetryMetricsOutput::Initialize() {
     bool expected = false;
     if (m_State->initialized.compare_exchange_strong(expected, true)) {
-        // The first payload, at once unless a registration holds the semaphore right now
-        // (the loop then builds it before its first wait).
+        // The first payload, at once unless a registration or label change holds the
+        // semaphore right now (it is then built as soon as they are done).
         if (platform::Task<void> slot = m_State->semaphore.WaitAsync(); slot.IsCompleted()) {
             platform::AsyncSemaphore::Releaser release(m_State->semaphore);
             if (!m_State->metricsData) m_State->BuildFreshPayload();
         } else {
             m_State->work.Begin();
-            m_State->Track(m_State, ReleaseWhenGranted(m_State, std::move(slot)));
+            m_State->Track(m_State, BuildPayloadWhenGranted(m_State, std::move(slot)));
         }
         m_State->work.Begin();
         m_State->Track(m_State, ExportLoop(m_State, m_State->sinkCts.Token()));
