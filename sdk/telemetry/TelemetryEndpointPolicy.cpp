@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/text/TextUtil.h"
+#include "sdk/config/Catalog/ConfigIds.h"
 #include "sdk/foundation/Files/IFileSystem.h"
 #include "sdk/foundation/Files/TargetDirectory.h"
 #include "sdk/foundation/Http/Uri.h"
@@ -12,8 +13,9 @@ namespace Nuvio::Sdk::OpenTelemetry {
 
 namespace {
 
-constexpr const char* c_EndpointConfigIds[] = {"opentelemetry-metrics-config", "opentelemetry-logger-config",
-                                              "opentelemetry-traces-config"};
+constexpr const char* c_EndpointConfigIds[] = {Configuration::ConfigIds::OpenTelemetryMetrics,
+                                              Configuration::ConfigIds::OpenTelemetryLogger,
+                                              Configuration::ConfigIds::OpenTelemetryTraces};
 
 std::mutex g_DefaultMutex;
 std::shared_ptr<const TelemetryEndpointPolicy> g_Installed;

@@ -1,4 +1,4 @@
-#include "sdk/config/Serialization/MemberTable.h"
+#include "sdk/config/Serialization/JsonSerializer.h"
 #include "sdk/foundation/Http/BasicHttpAuthentication.h"
 
 namespace Nuvio::Sdk::Foundation {

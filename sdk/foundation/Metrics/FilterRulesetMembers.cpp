@@ -1,4 +1,4 @@
-#include "sdk/config/Serialization/MemberTable.h"
+#include "sdk/config/Serialization/JsonSerializer.h"
 #include "sdk/foundation/Metrics/FilteringRule.h"
 
 namespace Nuvio::Sdk::Metrics {

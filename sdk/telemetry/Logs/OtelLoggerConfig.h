@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "sdk/config/Catalog/ConfigIds.h"
 #include "sdk/foundation/Http/IHttpAuthentication.h"
 #include "sdk/foundation/Logging/ILogger.h"
 
@@ -18,7 +19,7 @@ namespace Nuvio::Sdk::OpenTelemetry {
 // send nothing.
 class OtelLoggerConfig {
 public:
-    static constexpr const char* c_ConfigId = "opentelemetry-logger-config";
+    static constexpr const char* ConfigId = Configuration::ConfigIds::OpenTelemetryLogger;
 
     // Export on or off; read at every batch.
     bool RecordLogs = false;

@@ -118,13 +118,24 @@ platform::Task<void> Post(StatePtr _s, std::string _body, ConfigPtr _config) {
 
 }  // namespace
 
-OtelLoggerOutput::OtelLoggerOutput(ConfigReader<OtelLoggerConfig> _config)
-    : OtelLoggerOutput(std::move(_config), Logging::LoggerFactory::Create(OwnCategory),
+OtelLoggerOutput::OtelLoggerOutput(ConfigHandle _configHandle)
+    : OtelLoggerOutput(std::move(_configHandle), Logging::LoggerFactory::Create(OwnCategory),
                        Foundation::INetworkInformation::Default(), Options{}) {}
 
-OtelLoggerOutput::OtelLoggerOutput(ConfigReader<OtelLoggerConfig> _config, std::shared_ptr<Logging::ILogger> _logger,
+OtelLoggerOutput::OtelLoggerOutput(ConfigHandle _configHandle, std::shared_ptr<Logging::ILogger> _logger,
                                    std::shared_ptr<Foundation::INetworkInformation> _networkInfo, Options _options)
-    : m_State(std::make_shared<State>()) {
+    : m_Binding(std::move(_configHandle)) {
+    Setup(m_Binding.Reader(), std::move(_logger), std::move(_networkInfo), std::move(_options));
+}
+
+OtelLoggerOutput::OtelLoggerOutput(ConfigReader<OtelLoggerConfig> _config, std::shared_ptr<Logging::ILogger> _logger,
+                                   std::shared_ptr<Foundation::INetworkInformation> _networkInfo, Options _options) {
+    Setup(std::move(_config), std::move(_logger), std::move(_networkInfo), std::move(_options));
+}
+
+void OtelLoggerOutput::Setup(ConfigReader<OtelLoggerConfig> _config, std::shared_ptr<Logging::ILogger> _logger,
+                             std::shared_ptr<Foundation::INetworkInformation> _networkInfo, Options _options) {
+    m_State = std::make_shared<State>();
     m_State->config = std::move(_config);
     m_State->logger = std::move(_logger);
     m_State->networkInfo = std::move(_networkInfo);

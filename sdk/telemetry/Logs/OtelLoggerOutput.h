@@ -8,6 +8,8 @@
 #include "sdk/foundation/Logging/ILogOutput.h"
 #include "sdk/foundation/Logging/ILogger.h"
 #include "sdk/foundation/Network/INetworkInformation.h"
+#include "sdk/config/Handles/IConfigHandle.h"
+#include "sdk/telemetry/ConfigHandleBinding.h"
 #include "sdk/telemetry/ConfigReader.h"
 #include "sdk/telemetry/Logs/OtelLoggerConfig.h"
 #include "sdk/telemetry/TelemetryEndpointPolicy.h"
@@ -36,8 +38,14 @@ public:
         std::shared_ptr<const TelemetryEndpointPolicy> EndpointPolicy;
     };
 
-    // Its own logger (category OwnCategory) and the installed network information.
-    explicit OtelLoggerOutput(ConfigReader<OtelLoggerConfig> _config);
+    using ConfigHandle = std::shared_ptr<Configuration::IConfigHandle<OtelLoggerConfig>>;
+
+    // Over the live handle of "opentelemetry-logger-config", adopting every update at
+    // once; its own logger (category OwnCategory) and the installed network information.
+    explicit OtelLoggerOutput(ConfigHandle _configHandle);
+    OtelLoggerOutput(ConfigHandle _configHandle, std::shared_ptr<Logging::ILogger> _logger,
+                     std::shared_ptr<Foundation::INetworkInformation> _networkInfo, Options _options);
+    // Over any source of the configuration (tests, tools).
     OtelLoggerOutput(ConfigReader<OtelLoggerConfig> _config, std::shared_ptr<Logging::ILogger> _logger,
                      std::shared_ptr<Foundation::INetworkInformation> _networkInfo, Options _options);
     // Stops first.
@@ -66,6 +74,10 @@ public:
     struct State;
 
 private:
+    void Setup(ConfigReader<OtelLoggerConfig> _config, std::shared_ptr<Logging::ILogger> _logger,
+               std::shared_ptr<Foundation::INetworkInformation> _networkInfo, Options _options);
+
+    ConfigHandleBinding<OtelLoggerConfig> m_Binding;
     std::shared_ptr<State> m_State;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "sdk/config/Catalog/ConfigIds.h"
 #include "sdk/foundation/Http/IHttpAuthentication.h"
 #include "sdk/foundation/Metrics/FilteringRule.h"
 
@@ -17,7 +18,7 @@ namespace Nuvio::Sdk::OpenTelemetry {
 // defaults keep export off: nothing is recorded for it and nothing is sent.
 class OpenTelemetryMetricsConfig {
 public:
-    static constexpr const char* c_ConfigId = "opentelemetry-metrics-config";
+    static constexpr const char* ConfigId = Configuration::ConfigIds::OpenTelemetryMetrics;
 
     // Export on or off; read at every cycle.
     bool RecordMetrics = false;

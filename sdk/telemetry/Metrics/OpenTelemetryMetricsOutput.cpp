@@ -300,9 +300,17 @@ platform::Task<void> ExportLoop(StatePtr _s, platform::CancellationToken _token)
 
 }  // namespace
 
-OpenTelemetryMetricsOutput::OpenTelemetryMetricsOutput(ConfigReader<OpenTelemetryMetricsConfig> _config)
-    : OpenTelemetryMetricsOutput(std::move(_config), Logging::LoggerFactory::Create<OpenTelemetryMetricsOutput>(),
+OpenTelemetryMetricsOutput::OpenTelemetryMetricsOutput(ConfigHandle _configHandle)
+    : OpenTelemetryMetricsOutput(std::move(_configHandle), Logging::LoggerFactory::Create<OpenTelemetryMetricsOutput>(),
                                  Foundation::INetworkInformation::Default(), Options{}) {}
+
+OpenTelemetryMetricsOutput::OpenTelemetryMetricsOutput(ConfigHandle _configHandle,
+                                                       std::shared_ptr<Logging::ILogger> _logger,
+                                                       std::shared_ptr<Foundation::INetworkInformation> _networkInfo,
+                                                       Options _options)
+    : m_Binding(std::move(_configHandle)),
+      m_State(std::make_shared<State>(m_Binding.Reader(), std::move(_logger), std::move(_networkInfo),
+                                      std::move(_options))) {}
 
 OpenTelemetryMetricsOutput::OpenTelemetryMetricsOutput(ConfigReader<OpenTelemetryMetricsConfig> _config,
                                                        std::shared_ptr<Logging::ILogger> _logger,

@@ -10,6 +10,8 @@
 #include "sdk/foundation/Metrics/IMetricsOutput.h"
 #include "sdk/foundation/Network/INetworkInformation.h"
 #include "sdk/foundation/Time/ITime.h"
+#include "sdk/config/Handles/IConfigHandle.h"
+#include "sdk/telemetry/ConfigHandleBinding.h"
 #include "sdk/telemetry/ConfigReader.h"
 #include "sdk/telemetry/Metrics/OpenTelemetryMetricsConfig.h"
 #include "sdk/telemetry/TelemetryEndpointPolicy.h"
@@ -57,9 +59,15 @@ public:
         std::shared_ptr<Foundation::ITime> Time;
     };
 
-    // Its own logger ("Nuvio.Sdk.OpenTelemetry.OpenTelemetryMetricsOutput") and the
+    using ConfigHandle = std::shared_ptr<Configuration::IConfigHandle<OpenTelemetryMetricsConfig>>;
+
+    // Over the live handle of "opentelemetry-metrics-config", adopting every update at
+    // once; its own logger ("Nuvio.Sdk.OpenTelemetry.OpenTelemetryMetricsOutput") and the
     // installed network information.
-    explicit OpenTelemetryMetricsOutput(ConfigReader<OpenTelemetryMetricsConfig> _config);
+    explicit OpenTelemetryMetricsOutput(ConfigHandle _configHandle);
+    OpenTelemetryMetricsOutput(ConfigHandle _configHandle, std::shared_ptr<Logging::ILogger> _logger,
+                               std::shared_ptr<Foundation::INetworkInformation> _networkInfo, Options _options);
+    // Over any source of the configuration (tests, tools).
     OpenTelemetryMetricsOutput(ConfigReader<OpenTelemetryMetricsConfig> _config,
                                std::shared_ptr<Logging::ILogger> _logger,
                                std::shared_ptr<Foundation::INetworkInformation> _networkInfo,
@@ -101,6 +109,7 @@ public:
     struct State;
 
 private:
+    ConfigHandleBinding<OpenTelemetryMetricsConfig> m_Binding;
     std::shared_ptr<State> m_State;
 };
 

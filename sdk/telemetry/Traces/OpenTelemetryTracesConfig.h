@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "sdk/config/Catalog/ConfigIds.h"
 #include "sdk/foundation/Http/IHttpAuthentication.h"
 
 namespace Nuvio::Sdk::Configuration {
@@ -18,7 +19,7 @@ namespace Nuvio::Sdk::OpenTelemetry::Traces {
 // reads the others, each where it uses it.
 class OpenTelemetryTracesConfig {
 public:
-    static constexpr const char* c_ConfigId = "opentelemetry-traces-config";
+    static constexpr const char* ConfigId = Configuration::ConfigIds::OpenTelemetryTraces;
 
     bool Enabled = false;
     std::string Endpoint;

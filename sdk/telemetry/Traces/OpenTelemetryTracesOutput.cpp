@@ -11,6 +11,7 @@
 #include "platform/tasks/CancellationTokenSource.h"
 #include "platform/tasks/Delay.h"
 #include "platform/tasks/ThreadPool.h"
+#include "sdk/foundation/Logging/LoggerFactory.h"
 #include "sdk/foundation/Metrics/MetricsService.h"
 #include "sdk/telemetry/OtelHttp.h"
 #include "sdk/telemetry/WorkTracker.h"
@@ -182,13 +183,27 @@ platform::Task<void> RunDispatcher(StatePtr _s, platform::CancellationToken _tok
 
 }  // namespace
 
+OpenTelemetryTracesOutput::OpenTelemetryTracesOutput(ConfigHandle _configHandle)
+    : OpenTelemetryTracesOutput(std::move(_configHandle), nullptr, Options{}) {}
+
+OpenTelemetryTracesOutput::OpenTelemetryTracesOutput(ConfigHandle _configHandle, std::shared_ptr<Logging::ILogger> _logger,
+                                                     Options _options)
+    : m_Binding(std::move(_configHandle)) {
+    Setup(m_Binding.Reader(), std::move(_logger), std::move(_options));
+}
+
 OpenTelemetryTracesOutput::OpenTelemetryTracesOutput(ConfigReader<OpenTelemetryTracesConfig> _config,
-                                                     std::shared_ptr<Logging::ILogger> _logger, Options _options)
-    : m_State(std::make_shared<State>()) {
+                                                     std::shared_ptr<Logging::ILogger> _logger, Options _options) {
+    Setup(std::move(_config), std::move(_logger), std::move(_options));
+}
+
+void OpenTelemetryTracesOutput::Setup(ConfigReader<OpenTelemetryTracesConfig> _config,
+                                      std::shared_ptr<Logging::ILogger> _logger, Options _options) {
+    m_State = std::make_shared<State>();
     State& s = *m_State;
     s.defaultTimeout = _options.DefaultTimeout;
     s.jitter.seed(_options.JitterSeed ? *_options.JitterSeed : std::random_device{}());
-    s.logger = std::move(_logger);
+    s.logger = _logger ? std::move(_logger) : Logging::LoggerFactory::Create<OpenTelemetryTracesOutput>();
     s.config = std::move(_config);
     s.resourceAttributes =
         _options.ResourceAttributes ? std::move(*_options.ResourceAttributes) : Metrics::MetricsService::StartupGlobalLabels();

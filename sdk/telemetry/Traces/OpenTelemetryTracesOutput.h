@@ -10,6 +10,8 @@
 #include "platform/tasks/Task.h"
 #include "sdk/foundation/Logging/ILogger.h"
 #include "sdk/foundation/Metrics/IMetricLabel.h"
+#include "sdk/config/Handles/IConfigHandle.h"
+#include "sdk/telemetry/ConfigHandleBinding.h"
 #include "sdk/telemetry/ConfigReader.h"
 #include "sdk/telemetry/TelemetryEndpointPolicy.h"
 #include "sdk/telemetry/Traces/OpenTelemetryTracesConfig.h"
@@ -43,6 +45,14 @@ public:
         std::optional<Metrics::MetricLabels> ResourceAttributes;
     };
 
+    using ConfigHandle = std::shared_ptr<Configuration::IConfigHandle<OpenTelemetryTracesConfig>>;
+
+    // Over the live handle of "opentelemetry-traces-config", adopting every update at once,
+    // with the exporter's own logger and the default options.
+    explicit OpenTelemetryTracesOutput(ConfigHandle _configHandle);
+    // A null logger: the exporter's own.
+    OpenTelemetryTracesOutput(ConfigHandle _configHandle, std::shared_ptr<Logging::ILogger> _logger, Options _options);
+    // Over any source of the configuration (tests, tools).
     OpenTelemetryTracesOutput(ConfigReader<OpenTelemetryTracesConfig> _config, std::shared_ptr<Logging::ILogger> _logger,
                               Options _options);
     // Stops first.
@@ -70,6 +80,10 @@ public:
     struct State;
 
 private:
+    void Setup(ConfigReader<OpenTelemetryTracesConfig> _config, std::shared_ptr<Logging::ILogger> _logger,
+               Options _options);
+
+    ConfigHandleBinding<OpenTelemetryTracesConfig> m_Binding;
     std::shared_ptr<State> m_State;
 };
 
