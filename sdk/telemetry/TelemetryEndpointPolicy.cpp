@@ -91,14 +91,12 @@ TelemetryEndpointPolicy TelemetryEndpointPolicy::FromCatalog(const nlohmann::ord
         auto config = _catalog.find(id);
         if (config == _catalog.end() || !config->is_object()) continue;
         auto endpoint = config->find("Endpoint");
-        if (endpoint == config->end() || !endpoint->is_string()) continue;
-        Foundation::Uri uri;
-        if (Foundation::Uri::TryParse(endpoint->get<std::string>(), uri)) AddHost(policy.AllowedHosts, uri.Host());
-    }
-    auto own = _catalog.find(c_ConfigId);
-    if (own != _catalog.end() && own->is_object()) {
-        auto hosts = own->find("AllowedHosts");
-        if (hosts != own->end() && hosts->is_array()) {
+        if (endpoint != config->end() && endpoint->is_string()) {
+            Foundation::Uri uri;
+            if (Foundation::Uri::TryParse(endpoint->get<std::string>(), uri)) AddHost(policy.AllowedHosts, uri.Host());
+        }
+        auto hosts = config->find("AllowedHosts");
+        if (hosts != config->end() && hosts->is_array()) {
             for (const auto& host : *hosts) {
                 if (host.is_string()) AddHost(policy.AllowedHosts, host.get<std::string>());
             }

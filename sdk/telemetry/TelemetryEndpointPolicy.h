@@ -14,12 +14,12 @@ namespace Nuvio::Sdk::OpenTelemetry {
 //   - its scheme is https (plain http is never used, so credentials never travel in
 //     clear), and its host is one of the allowed hosts (compared ignoring case); or
 //   - its host is a loopback address and loopback is allowed (test builds only).
-// The allowed hosts come from the catalogue that ships with the application, never from
-// patched configuration: the hosts of the shipped telemetry endpoints and the list
-// "AllowedHosts" of the config id "sdk-telemetry-endpoints".
+// The allowed hosts come from the catalogue file that ships with the application, never
+// from patched configuration: for each telemetry config id, the host of its shipped
+// "Endpoint" and the hosts of its list "AllowedHosts" (a member of the shipped file only;
+// the exporters' configuration objects have no such member, so a patch cannot add one).
 class TelemetryEndpointPolicy {
 public:
-    static constexpr const char* c_ConfigId = "sdk-telemetry-endpoints";
     static constexpr const char* c_CatalogPath = "Nuvio/Configuration/Catalog.json";
 
     enum class Verdict {

@@ -38,13 +38,12 @@ TEST(TelemetryEndpointPolicy, AllowsOnlyHttpsToTheAllowedHostsAndLoopbackWhenAll
     EXPECT_EQ(production.Check("https://elsewhere.example.net/x").Host, "elsewhere.example.net");
 }
 
-TEST(TelemetryEndpointPolicy, TheCatalogueGivesItsTelemetryHostsAndTheExplicitList) {
+TEST(TelemetryEndpointPolicy, TheShippedCatalogueGivesItsTelemetryHostsAndTheirListsOnly) {
     const auto catalog = nlohmann::ordered_json::parse(R"({
         "opentelemetry-metrics-config": {"Endpoint": "https://metrics.example.com/v1/metrics"},
-        "opentelemetry-logger-config": {"Endpoint": ""},
-        "opentelemetry-traces-config": {"Endpoint": 5},
-        "sdk-telemetry-endpoints": {"AllowedHosts": ["logs.example.com", 3, "METRICS.example.com"]},
-        "other": {"Endpoint": "https://other.example.com/"}
+        "opentelemetry-logger-config": {"Endpoint": "", "AllowedHosts": ["logs.example.com", 3, "METRICS.example.com"]},
+        "opentelemetry-traces-config": {"Endpoint": 5, "AllowedHosts": "traces.example.com"},
+        "other": {"Endpoint": "https://other.example.com/", "AllowedHosts": ["other.example.com"]}
     })");
     const auto policy = TelemetryEndpointPolicy::FromCatalog(catalog);
     EXPECT_EQ(policy.AllowedHosts, (std::vector<std::string>{"metrics.example.com", "logs.example.com"}));
