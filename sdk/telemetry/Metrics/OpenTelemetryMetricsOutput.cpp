@@ -1,5 +1,6 @@
 #include "sdk/telemetry/Metrics/OpenTelemetryMetricsOutput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -13,7 +14,7 @@
 #include "platform/tasks/Delay.h"
 #include "platform/tasks/ThreadPool.h"
 #include "sdk/foundation/Logging/LoggerFactory.h"
-#include "sdk/telemetry/Metrics/DropOldestQueue.h"
+#include "sdk/telemetry/Metrics/ShardedDropOldestQueue.h"
 #include "sdk/telemetry/Metrics/MetricsData.h"
 #include "sdk/telemetry/OtelHttp.h"
 #include "sdk/telemetry/OtelTime.h"
@@ -56,7 +57,7 @@ struct OpenTelemetryMetricsOutput::State {
     std::shared_ptr<Logging::ILogger> logger;
     std::shared_ptr<Foundation::INetworkInformation> networkInfo;
     platform::Duration sinkTimeout;
-    DropOldestQueue<Metrics::MetricEvent> collectedEvents;
+    ShardedDropOldestQueue<Metrics::MetricEvent> collectedEvents;
     platform::AsyncSemaphore semaphore{1};
     platform::CancellationTokenSource sinkCts;
     std::atomic<bool> initialized{false};
@@ -132,16 +133,26 @@ struct OpenTelemetryMetricsOutput::State {
         scopeMetrics->Metrics.clear();
         // At most one queue's worth per batch, so that busy recorders cannot keep a
         // batch going for ever.
-        for (size_t left = collectedEvents.Capacity(); left > 0; --left) {
-            std::optional<Metrics::MetricEvent> event = collectedEvents.TryPop();
-            if (!event) break;
-            Metric* entry = FindByName(event->Metric().Name());
-            if (!entry) continue;
+        std::vector<Metric*> touched;
+        collectedEvents.Drain(collectedEvents.Capacity(), [&](Metrics::MetricEvent&& _event) {
+            Metric* entry = FindByName(_event.Metric().Name());
+            if (!entry) return;
             MetricDataPoint point;
-            point.Attributes = event->Labels();
-            point.AsDouble = event->Value();
-            point.TimeUnixNano = UnixNanos(event->RecordTimeUtc());
+            point.Attributes = _event.Labels();
+            point.AsDouble = _event.Value();
+            point.TimeUnixNano = UnixNanos(_event.RecordTimeUtc());
+            if (entry->DataPoints().empty()) touched.push_back(entry);
             entry->DataPoints().push_back(std::move(point));
+        });
+        // Shards are drained one after the other; the points of each metric go out in
+        // the order they were recorded.
+        if (collectedEvents.ShardCount() > 1) {
+            for (Metric* entry : touched) {
+                std::stable_sort(entry->DataPoints().begin(), entry->DataPoints().end(),
+                                 [](const MetricDataPoint& _a, const MetricDataPoint& _b) {
+                                     return _a.TimeUnixNano < _b.TimeUnixNano;
+                                 });
+            }
         }
         if (const uint64_t dropped = collectedEvents.TakeDropped(); dropped > 0) {
             MetricDataPoint point;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/tasks/ManualClock.h"
@@ -255,6 +257,24 @@ TEST_F(MetricsOutputTest, AFullQueueDropsTheOldestEventsAndExportsHowMany) {
     EXPECT_EQ(points[0]["asDouble"], 6);
     EXPECT_EQ(metrics[1]["name"], OpenTelemetryMetricsOutput::c_DroppedEventsMetric);
     EXPECT_EQ(metrics[1]["sum"]["dataPoints"][0]["asDouble"], 6);
+}
+
+TEST_F(MetricsOutputTest, PointsRecordedOnSeveralThreadsLeaveInTheOrderOfTheirTimes) {
+    auto& out = MakeRunning();  // the default queue spreads over several shards
+    out.RegisterGaugeMetricCreation(Metric("g", "s"));
+    std::vector<std::thread> recorders;
+    for (int t = 0; t < 4; ++t) {
+        recorders.emplace_back([&out, t] {
+            for (int i = 0; i < 50; ++i) out.Record(Event("g", i, {}, i * 4 + t));
+        });
+    }
+    for (auto& recorder : recorders) recorder.join();
+    Cycle();
+    ASSERT_EQ(collector.RequestCount(), 1u);
+    const Json points = Metrics(Body(0))[0]["gauge"]["dataPoints"];
+    ASSERT_EQ(points.size(), 200u);
+    for (size_t i = 1; i < points.size(); ++i)
+        EXPECT_LT(points[i - 1]["timeUnixNano"].get<uint64_t>(), points[i]["timeUnixNano"].get<uint64_t>());
 }
 
 TEST_F(MetricsOutputTest, TheLoopWaitsTheConfiguredIntervalBeforeEachCycle) {
