@@ -13,7 +13,9 @@
 #include "sdk/foundation/Network/StaticNetworkInformation.h"
 #include "sdk/telemetry/Logs/OtelLoggerOutput.h"
 #include "sdk/telemetry/Metrics/OpenTelemetryMetricsOutput.h"
+#include "sdk/config/Catalog/Config.h"
 #include "sdk/telemetry/TelemetryConfigs.h"
+#include "sdk/telemetry/TelemetryOutputs.h"
 #include "sdk/telemetry/Traces/OpenTelemetryTracesOutput.h"
 #include "support/sdk/OtelCollector.h"
 #include "support/sdk/config/ConfigServiceFixture.h"
@@ -255,6 +257,17 @@ TEST_F(TelemetryCatalogueTest, ASlowCollectorHoldsUpNeitherRecordNorPushAndStopJ
     EXPECT_EQ(metrics->RunningOperations(), 0u);
     EXPECT_EQ(logs->PostsInFlight(), 0u);
     EXPECT_EQ(ErrorCount("sinking"), 0u);
+}
+
+TEST_F(TelemetryCatalogueTest, TheStartUpExportersFollowTheFacadesHandles) {
+    Config::SetService(service);
+    auto outputs = TelemetryOutputs::Create();
+    Config::SetService(nullptr);
+    EXPECT_FALSE(outputs.Metrics->FilteringRuleset()->DefaultRule.Allowed);
+    Patch(1, {{"opentelemetry-metrics-config", "FilterRuleset", Json{{"DefaultRule", {{"Allowed", true}}}}}});
+    EXPECT_TRUE(outputs.Metrics->FilteringRuleset()->DefaultRule.Allowed);
+    outputs.Stop();
+    EXPECT_EQ(outputs.Metrics->RunningOperations(), 0u);
 }
 
 TEST_F(TelemetryCatalogueTest, TheTraceExporterFollowsItsHandle) {
