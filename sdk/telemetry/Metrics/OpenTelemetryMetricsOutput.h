@@ -90,8 +90,8 @@ public:
     void RegisterCounterMetricCreation(const Metrics::Metric& _metric) override;
     void Record(const Metrics::MetricEvent& _event) override;
 
-    // One export cycle, as the loop runs it (for tests and for a last flush). Completes
-    // when the cycle, its POSTs included, is over.
+    // One export cycle, as the loop runs it (for tests and for a last flush); nothing
+    // before Initialize. Completes when the cycle, its POSTs included, is over.
     platform::Task<void> RunExportCycle();
 
     // Cancels the loop and any POST in flight and waits until every operation of this

@@ -175,6 +175,19 @@ TEST_F(TracesOutputTest, OtherFailuresAreLoggedLoseTheSpansAndResetTheBackOff) {
     }
 }
 
+TEST_F(TracesOutputTest, ARefusedEndpointKeepsTheSpansQueuedWithOneWarning) {
+    config.Update([](OpenTelemetryTracesConfig& c) { c.Endpoint = "http://collector.example.com/v1/traces"; });
+    auto& out = Make();
+    Enqueue(2);
+    Cycle();
+    Cycle();
+    EXPECT_EQ(collector.RequestCount(), 0u);
+    EXPECT_EQ(out.PendingSpanCount(), 2u);
+    EXPECT_EQ(out.ConsecutiveFailures(), 0);
+    EXPECT_EQ(logger->Messages(LogLevel::Warning),
+              (std::vector<std::string>{"Trace export to collector.example.com refused: only https is allowed."}));
+}
+
 TEST_F(TracesOutputTest, TheDispatcherWaitsFirstAndEndsQuietlyWhenCanceled) {
     config.Update([](OpenTelemetryTracesConfig& c) { c.DispatchIntervalSeconds = 2; });
     auto& out = Make();
