@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@
 #include "support/sdk/SdkTestFixture.h"
 
 class SaveManager;
+
+namespace platform {
+// Readable values in test failures.
+inline void PrintTo(const SaveValue& _Value, std::ostream* _Out) {
+    *_Out << ToString(_Value.Type()) << " " << _Value.ToText(CultureInfo::InvariantCulture());
+}
+}  // namespace platform
 
 namespace outpost::gametest {
 
