@@ -74,6 +74,7 @@ Runtime::~Runtime() {
     m_routines->StopAll();
     m_objects->DestroyEverything();  // callbacks may still reach the runtime here
     m_objects.reset();
+    while (!m_systems.empty()) m_systems.pop_back();
     m_routines.reset();
     m_hooks.reset();
     MainThreadQueue::Instance().Clear();
