@@ -13,6 +13,7 @@ public:
     void SetSize(const Vector3& size) { m_size = size; }
 
     ColliderShape WorldShape() const override;
+    void Fields(FieldVisitor& visitor) override;
 
 private:
     Vector3 m_center;

@@ -22,6 +22,7 @@ public:
     void SetDirection(int32_t direction);
 
     ColliderShape WorldShape() const override;
+    void Fields(FieldVisitor& visitor) override;
 
 private:
     Vector3 m_center;

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -14,6 +15,8 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->Unregister(this);
 }
+
+void Collider::Fields(FieldVisitor& v) { v.Field("m_IsTrigger", m_isTrigger); }
 
 Vector3 Collider::ClosestPoint(const Vector3& p) const { return shapes::ClosestPoint(WorldShape(), p); }
 

@@ -41,6 +41,8 @@ public:
     // Registered with the physics world (enabled and active).
     bool InWorld() const { return m_serial != 0; }
 
+    void Fields(FieldVisitor& visitor) override;
+
 protected:
     Collider() = default;
     void OnEnable() override;

@@ -7,9 +7,11 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -51,6 +53,7 @@ const char* KindName(int kind) {
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) {
     ResetLayerCollisions();
+    if (auto* settings = Resources::Load<PhysicsSettings>(PhysicsSettings::c_ResourcePath)) settings->ApplyTo(*this);
     m_hook = runtime.AddHook(FrameStage::AfterFixedStep, [this] { Step(Time::FixedDeltaTime()); });
 }
 

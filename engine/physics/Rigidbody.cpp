@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/FieldVisitor.h"
 #include "engine/Transform.h"
+#include "engine/TypeRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -47,4 +49,11 @@ void Rigidbody::Integrate(float deltaTime) {
     }
 }
 
+void Rigidbody::Fields(FieldVisitor& v) {
+    v.Field("m_IsKinematic", m_isKinematic);
+    v.Field("m_Mass", m_mass);
+}
+
 }  // namespace engine
+
+OUTPOST_REGISTER_COMPONENT(engine::Rigidbody)

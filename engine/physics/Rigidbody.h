@@ -34,6 +34,8 @@ public:
     // Registered with the physics world (enabled and active).
     bool InWorld() const { return m_inWorld; }
 
+    void Fields(FieldVisitor& visitor) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "engine/Debug.h"
+#include "engine/FieldVisitor.h"
+#include "engine/TypeRegistration.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -48,4 +50,28 @@ ColliderShape CapsuleCollider::WorldShape() const {
     return ColliderShape::Capsule(c - along, c + along, radius);
 }
 
+void SphereCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("m_Center", m_center);
+    v.Field("m_Radius", m_radius);
+}
+
+void BoxCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("m_Center", m_center);
+    v.Field("m_Size", m_size);
+}
+
+void CapsuleCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("m_Center", m_center);
+    v.Field("m_Radius", m_radius);
+    v.Field("m_Height", m_height);
+    v.Field("m_Direction", m_direction);
+}
+
 }  // namespace engine
+
+OUTPOST_REGISTER_COMPONENT(engine::SphereCollider)
+OUTPOST_REGISTER_COMPONENT(engine::BoxCollider)
+OUTPOST_REGISTER_COMPONENT(engine::CapsuleCollider)

@@ -13,6 +13,7 @@ public:
     void SetRadius(float radius) { m_radius = radius; }
 
     ColliderShape WorldShape() const override;
+    void Fields(FieldVisitor& visitor) override;
 
 private:
     Vector3 m_center;
