@@ -5,7 +5,6 @@
 #include "engine/FieldVisitor.h"
 #include "engine/Sprite.h"
 #include "engine/AudioClip.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 namespace {
@@ -169,8 +168,3 @@ bool Material::IsKeywordEnabled(std::string_view keyword) const {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_DATA_ASSET(engine::Material)
-OUTPOST_REGISTER_DATA_ASSET(engine::Texture)
-OUTPOST_REGISTER_DATA_ASSET(engine::Sprite)
-OUTPOST_REGISTER_DATA_ASSET(engine::AudioClip)

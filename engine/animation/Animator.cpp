@@ -9,7 +9,6 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
-#include "engine/TypeRegistration.h"
 #include "engine/animation/AnimationEventMethods.h"
 #include "engine/animation/AnimatorSystem.h"
 
@@ -507,5 +506,3 @@ void Animator::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::Animator)

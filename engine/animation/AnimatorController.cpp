@@ -1,7 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "engine/FieldVisitor.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 
@@ -113,5 +112,3 @@ AnimatorController::Transition& AnimatorController::AddTransition(std::string fr
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_DATA_ASSET(engine::AnimatorController)

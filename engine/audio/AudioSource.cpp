@@ -4,7 +4,6 @@
 
 #include "engine/Debug.h"
 #include "engine/FieldVisitor.h"
-#include "engine/TypeRegistration.h"
 #include "engine/rendering/RecordSystem.h"
 
 namespace engine {
@@ -111,5 +110,3 @@ void AudioSource::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::AudioSource)

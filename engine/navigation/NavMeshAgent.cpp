@@ -6,7 +6,6 @@
 #include "engine/FieldVisitor.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
-#include "engine/TypeRegistration.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshWorld.h"
 
@@ -178,5 +177,3 @@ void NavMeshAgent::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::NavMeshAgent)

@@ -7,7 +7,6 @@
 #include "engine/Debug.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Quaternion.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 namespace {
@@ -244,5 +243,3 @@ std::vector<NavMeshData::BuiltPolygon> NavMeshData::Build() const {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_DATA_ASSET(engine::NavMeshData)

@@ -4,7 +4,6 @@
 
 #include "engine/FieldVisitor.h"
 #include "engine/Transform.h"
-#include "engine/TypeRegistration.h"
 #include "engine/navigation/NavMeshWorld.h"
 
 namespace engine {
@@ -94,5 +93,3 @@ void NavMeshObstacle::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::NavMeshObstacle)

@@ -2,7 +2,6 @@
 
 #include "engine/FieldVisitor.h"
 #include "engine/Transform.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 
@@ -25,5 +24,3 @@ void NavMeshSurface::Refresh() {
 void NavMeshSurface::Fields(FieldVisitor& v) { v.Field("m_NavMeshData", m_NavMeshData); }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::NavMeshSurface)

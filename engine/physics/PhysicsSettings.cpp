@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "engine/FieldVisitor.h"
 #include "engine/LayerMask.h"
-#include "engine/TypeRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -36,5 +35,3 @@ void PhysicsSettings::ApplyTo(PhysicsWorld& world) const {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_DATA_ASSET(engine::PhysicsSettings)

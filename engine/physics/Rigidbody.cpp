@@ -4,7 +4,6 @@
 
 #include "engine/FieldVisitor.h"
 #include "engine/Transform.h"
-#include "engine/TypeRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -55,5 +54,3 @@ void Rigidbody::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::Rigidbody)

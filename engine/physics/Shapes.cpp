@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "engine/FieldVisitor.h"
-#include "engine/TypeRegistration.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -71,7 +70,3 @@ void CapsuleCollider::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::SphereCollider)
-OUTPOST_REGISTER_COMPONENT(engine::BoxCollider)
-OUTPOST_REGISTER_COMPONENT(engine::CapsuleCollider)

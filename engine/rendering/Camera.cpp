@@ -5,7 +5,6 @@
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "engine/TypeRegistration.h"
 #include "engine/rendering/RecordSystem.h"
 #include "engine/rendering/Screen.h"
 
@@ -143,5 +142,3 @@ void Camera::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::Camera)

@@ -5,7 +5,6 @@
 #include "engine/Debug.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Transform.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 
@@ -48,5 +47,3 @@ void LineRenderer::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::LineRenderer)

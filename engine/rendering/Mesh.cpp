@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "engine/FieldVisitor.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 
@@ -91,5 +90,3 @@ void Mesh::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_DATA_ASSET(engine::Mesh)

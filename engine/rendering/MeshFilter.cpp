@@ -1,7 +1,6 @@
 #include "engine/rendering/MeshFilter.h"
 
 #include "engine/FieldVisitor.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 
@@ -23,5 +22,3 @@ Mesh* MeshFilter::GetMesh() {
 void MeshFilter::Fields(FieldVisitor& v) { v.Field("m_Mesh", m_Mesh); }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::MeshFilter)

@@ -1,6 +1,5 @@
 #include "engine/rendering/MeshRenderer.h"
 
-#include "engine/TypeRegistration.h"
 #include "engine/rendering/MeshFilter.h"
 
 namespace engine {
@@ -12,5 +11,3 @@ Bounds MeshRenderer::LocalBounds() const {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::MeshRenderer)

@@ -5,7 +5,6 @@
 
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
-#include "engine/TypeRegistration.h"
 #include "engine/rendering/RecordSystem.h"
 
 namespace engine {
@@ -162,5 +161,3 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::ParticleSystem)

@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "engine/FieldVisitor.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 
@@ -35,5 +34,3 @@ void SkinnedMeshRenderer::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::SkinnedMeshRenderer)

@@ -1,7 +1,6 @@
 #include "engine/rendering/SpriteRenderer.h"
 
 #include "engine/FieldVisitor.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 
@@ -22,5 +21,3 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::SpriteRenderer)

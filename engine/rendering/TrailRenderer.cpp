@@ -5,7 +5,6 @@
 #include "engine/FieldVisitor.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/TypeRegistration.h"
 
 namespace engine {
 
@@ -43,5 +42,3 @@ void TrailRenderer::Fields(FieldVisitor& v) {
 }
 
 }  // namespace engine
-
-OUTPOST_REGISTER_COMPONENT(engine::TrailRenderer)
