@@ -102,6 +102,10 @@ void MapCopies(GameObject* original, GameObject* copy, DocumentBuilder& builder,
 
 namespace detail {
 
+void ReportNoMatchingComponent(const GameObject* clone) {
+    Debug::LogError("Instantiate: the copy of '" + clone->Name() + "' has no component of the requested type");
+}
+
 GameObject* InstantiateTemplate(const Template* original, const InstantiateParams& params) {
     if (!original || original->IsDestroyed()) {
         Debug::LogError("Instantiate: the template is missing (null)");

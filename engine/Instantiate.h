@@ -27,6 +27,8 @@ GameObject* InstantiateTemplate(const Template* original, const InstantiateParam
 // one of its components.
 Object* CloneLive(GameObject* original, Object* want, const InstantiateParams& params);
 
+void ReportNoMatchingComponent(const GameObject* clone);
+
 template <class T>
 T* MatchingComponent(GameObject* root) {
     if constexpr (std::is_same_v<T, GameObject>) {
@@ -34,7 +36,9 @@ T* MatchingComponent(GameObject* root) {
     } else {
         if (!root) return nullptr;
         if (T* t = root->GetComponent<T>()) return t;
-        return root->GetComponentInChildren<T>(true);
+        if (T* t = root->GetComponentInChildren<T>(true)) return t;
+        ReportNoMatchingComponent(root);
+        return nullptr;
     }
 }
 inline InstantiateParams Under(Transform* parent, bool worldSpace) {
@@ -66,7 +70,8 @@ inline GameObject* Instantiate(const Template* original, const Vector3& position
     return detail::InstantiateTemplate(original, detail::At(position, rotation, parent));
 }
 
-// A typed template: returns the clone's T (on the root, else the first in its children).
+// A typed template: returns the clone's T (on the root, else the first in its children;
+// null, with an error, when the clone has none).
 template <class T>
 T* Instantiate(const TemplateRef<T>& original) {
     return detail::MatchingComponent<T>(Instantiate(original.Get()));

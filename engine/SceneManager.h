@@ -15,7 +15,8 @@ class Scene;
 //   { "objects": [ <object node>, ... ] }   (object nodes: see DocumentBuilder)
 // Loads are single mode: every object outside the DontDestroyOnLoad set is destroyed
 // (their OnDestroy runs), then the new scene is built and made active; Awake runs for all
-// of its objects before any Start. Static state is untouched.
+// of its objects before any Start. Static state is untouched. Loading needs a running
+// engine (std::logic_error otherwise).
 class SceneManager {
 public:
     // False (with the error logged, nothing destroyed) when the scene cannot be read.

@@ -87,6 +87,10 @@ TEST_F(Templates, ATypedTemplateGivesTheClonesMatchingComponent) {
     EXPECT_EQ(innerProbe->m_Count, 8);
     EXPECT_EQ(innerProbe->GetGameObject()->Name(), "Inner");
 
+    engine::TemplateRef<contenttest::Keeper> wrong(Ship());
+    EXPECT_EQ(engine::Instantiate(wrong), nullptr);
+    EXPECT_EQ(capture.Count(engine::LogType::Error, "Instantiate: the copy of 'Ship' has no component of the requested type"), 1u);
+
     engine::TemplateRef<contenttest::Pinger> none;
     EXPECT_EQ(engine::Instantiate(none), nullptr);
     EXPECT_EQ(capture.Count(engine::LogType::Error, "Instantiate: the template is missing (null)"), 1u);
