@@ -12,6 +12,7 @@
 #include "engine/Color32.h"
 #include "engine/ColorUtility.h"
 #include "engine/GameObject.h"
+#include "engine/IsoDateTime.h"
 #include "engine/LayerMask.h"
 #include "engine/Quaternion.h"
 #include "engine/Rect.h"
@@ -565,6 +566,21 @@ void FieldReader::ReadValue(const FieldType& t, void* v, const Json& j, const Fi
                 return;
             }
             return ReadTemplateRef(t, v, j, path);
+        case FieldKind::DateTime: {
+            auto* time = static_cast<std::chrono::sys_seconds*>(v);
+            if (j.is_null()) {  // no date: the zero time, as a new field has
+                *time = std::chrono::sys_seconds{};
+                return;
+            }
+            std::optional<std::chrono::sys_seconds> parsed;
+            if (j.is_string()) parsed = ParseIsoDateTime(j.get_ref<const std::string&>());
+            if (!parsed) return Expected(path, "an ISO 8601 date-time (\"2024-05-01T10:20:30Z\")", j);
+            *time = *parsed;
+            return;
+        }
+        case FieldKind::Json:
+            *static_cast<Json*>(v) = j;
+            return;
     }
     // Quaternion shapes that did not read.
     Expected(path, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", j);
@@ -718,6 +734,10 @@ Json FieldWriter::WriteValue(const FieldType& t, const void* v) {
             return WriteObjectRef(t.get(v));
         case FieldKind::TemplateRef:
             return WriteAssetRef(dynamic_cast<const Asset*>(t.get(v)));
+        case FieldKind::DateTime:
+            return FormatIsoDateTime(*static_cast<const std::chrono::sys_seconds*>(v));
+        case FieldKind::Json:
+            return *static_cast<const Json*>(v);
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/EnumNames.h"
 #include "engine/Ref.h"
@@ -64,6 +67,8 @@ enum class FieldKind : uint8_t {
     AssetRef,     // Ref<T> of an asset type: a resource path
     ObjectRef,    // Ref<T> of an object, a component or an interface: inside the same document
     TemplateRef,  // TemplateRef<T>: a resource path
+    DateTime,     // std::chrono::sys_seconds: ISO 8601 text (engine/IsoDateTime.h)
+    Json,         // engine::Json (nlohmann::ordered_json): any JSON value, kept as it is
 };
 
 // How the engine reads, writes and walks one C++ type of field. Built once per type by
@@ -194,6 +199,10 @@ FieldType MakeFieldType() {
         t.kind = FieldKind::Curve;
     } else if constexpr (std::is_same_v<T, LayerMask>) {
         t.kind = FieldKind::LayerMask;
+    } else if constexpr (std::is_same_v<T, std::chrono::sys_seconds>) {
+        t.kind = FieldKind::DateTime;
+    } else if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
+        t.kind = FieldKind::Json;
     } else if constexpr (IsStdVector<T>::value) {
         using E = typename T::value_type;
         static_assert(!std::is_same_v<E, bool>, "use std::vector<uint8_t> (or a struct) for a list of flags");
@@ -212,7 +221,10 @@ FieldType MakeFieldType() {
             if (n == 0) {
                 o->reset();
             } else if (!o->has_value()) {
-                o->emplace();
+                // Not emplace(): an optional member of a nested type is declared before that
+                // type's member initialisers are seen, and some compilers then keep the type
+                // as not default-constructible for emplace's constraint.
+                o->emplace(E{});
             }
         };
         t.at = [](void* v, size_t) -> void* { return &**static_cast<T*>(v); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FieldVisitor.h"
 #include "framework/ABTest/ABTest.h"
 
 // Keeps its object active exactly when the tunable NO_METAL_NO_ENNEMIS equals m_Activate.
@@ -9,8 +10,7 @@ public:
 
     void ApplyABTest() override;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) override {
         v.Field("m_Activate", m_Activate);
     }
 };

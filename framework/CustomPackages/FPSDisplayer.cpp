@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Time.h"
+#include "engine/TypeRegistration.h"
 
 namespace {
 
@@ -40,3 +41,5 @@ void FPSDisplayer::OnGUI(int32_t screenWidth, int32_t screenHeight) {
     m_LastLabel.text = FormatText(m_DeltaTime);
     m_LastLabel.style = m_Style;
 }
+
+OUTPOST_REGISTER_COMPONENT(FPSDisplayer)

@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Rect.h"
 
 // A frame-time overlay: smooths the frame time and draws "20.0 ms (50 fps)" near the
@@ -45,8 +46,7 @@ public:
     // "{ms:0.0} ms ({fps:0.} fps)", both rounded half away from zero.
     static std::string FormatText(float deltaTime);
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) override {
         v.Field("textAnchor", textAnchor);
         v.Field("color", color);
     }
@@ -54,3 +54,6 @@ public:
 private:
     Label m_LastLabel;
 };
+
+OUTPOST_ENUM_NAMES(FPSDisplayer::TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                   LowerLeft, LowerCenter, LowerRight)

@@ -4,11 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/Serialization/JsonFields.h"
+#include "engine/FieldVisitor.h"
+#include "engine/JsonUtility.h"
 
 namespace CustomPackages {
 
-// Reading and writing JSON arrays and files around the JSON field utility. Arrays travel
+// Reading and writing JSON arrays and files around the engine's JSON utility. Arrays travel
 // inside the envelope {"array": [...]}. Writing is always pretty-printed. Malformed text
 // or a file that cannot be read or written is logged as an error; a read then yields the
 // same as a missing file (an empty list or a newly made T).
@@ -19,8 +20,7 @@ public:
     public:
         std::vector<T> array;
 
-        template <class V>
-        void Fields(V& v) {
+        void Fields(engine::FieldVisitor& v) {
             v.Field("array", array);
         }
     };
@@ -43,10 +43,10 @@ public:
     static std::string ToJsonArray(const std::vector<T>& array) {
         Wrapper<T> wrapper;
         wrapper.array = array;
-        return Serialization::ToJson(wrapper, true);
+        return engine::JsonUtility::ToJson(wrapper, true);
     }
 
-    template <Serialization::HasFields T>
+    template <class T>
     static T Load(const std::string& _filePath) {
         T item{};
         std::string text;
@@ -64,9 +64,9 @@ public:
         return std::move(wrapper.array);
     }
 
-    template <Serialization::HasFields T>
+    template <class T>
     static void Save(const std::string& _filePath, const T& _item, bool append) {
-        WriteFile(_filePath, Serialization::ToJson(_item, true), append);
+        WriteFile(_filePath, engine::JsonUtility::ToJson(_item, true), append);
     }
 
     template <class T>
@@ -83,9 +83,9 @@ private:
     template <class T>
     static bool TryParse(std::string_view text, T& target, std::string_view source) {
         try {
-            Serialization::FromJsonOverwrite(text, target);
+            engine::JsonUtility::FromJsonOverwrite(text, target);
             return true;
-        } catch (const Serialization::JsonParseError& e) {
+        } catch (const engine::JsonUtilityError& e) {
             LogParseError(source, e.what());
             target = T{};
             return false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/TypeRegistration.h"
+
 bool SidePointPath::IsInsidePath(const engine::Vector3& _position) const {
     return IsPointInPolygon(engine::Vector2(_position.x, _position.y), m_PathPolygon);
 }
@@ -28,3 +30,5 @@ bool SidePointPath::IsPointInPolygon(const engine::Vector2& _point, const std::v
     }
     return inside;
 }
+
+OUTPOST_REGISTER_COMPONENT(SidePointPath)

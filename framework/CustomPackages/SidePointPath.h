@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
@@ -19,8 +20,7 @@ public:
     // polygon contains nothing.
     static bool IsPointInPolygon(const engine::Vector2& _point, const std::vector<engine::Vector2>& _polygon);
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) override {
         v.Field("m_PathPoints", m_PathPoints);
         v.Field("m_PathPolygon", m_PathPolygon);
     }

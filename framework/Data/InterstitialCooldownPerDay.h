@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/FieldVisitor.h"
+
 namespace Data {
 
 // Interstitial cooldowns in seconds, one per day of play
@@ -10,8 +12,7 @@ class InterstitialCooldownPerDay {
 public:
     std::vector<float> cooldownPerDay;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("cooldownPerDay", cooldownPerDay);
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FieldVisitor.h"
+
 namespace Data {
 
 // Which game moments may arm the interstitial alert (the tunable IS_TRIGGERS_CONFIG).
@@ -11,8 +13,7 @@ public:
     bool resourcesCollected = false;
     bool menuClosed = false;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("worldElementUpgraded", worldElementUpgraded);
         v.Field("missionCompleted", missionCompleted);
         v.Field("resourcesDropped", resourcesDropped);

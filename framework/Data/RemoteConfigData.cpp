@@ -3,7 +3,10 @@
 #include <stdexcept>
 
 #include "engine/Debug.h"
-#include "framework/Serialization/DataAssets.h"
+#include "engine/Ref.h"
+#include "engine/Resources.h"
+#include "engine/RuntimeInitialize.h"
+#include "engine/TypeRegistration.h"
 #include "framework/Tunables/DVR.h"
 #include "framework/Utils/RegexUnescape.h"
 #include "framework/Utils/Utilities.h"
@@ -11,8 +14,9 @@
 namespace Data {
 namespace {
 
-std::shared_ptr<RemoteConfigData>& CurrentInstance() {
-    static std::shared_ptr<RemoteConfigData> instance;
+// Weak: the resources own the asset, and an unloaded asset reads as no instance.
+engine::Ref<RemoteConfigData>& CurrentInstance() {
+    static engine::Ref<RemoteConfigData> instance;
     return instance;
 }
 
@@ -23,20 +27,20 @@ bool& InsideEditorFlag() {
 
 }  // namespace
 
-std::shared_ptr<RemoteConfigData> RemoteConfigData::Instance() { return CurrentInstance(); }
+RemoteConfigData* RemoteConfigData::Instance() { return CurrentInstance().Get(); }
 
 void RemoteConfigData::ResetInstance() {
     auto& instance = CurrentInstance();
     if (instance) instance->_spaceCapsuleRemoteConfig.reset();
-    instance.reset();
+    instance.Reset();
 }
 
-void RemoteConfigData::Init() { CurrentInstance() = shared_from_this(); }
+void RemoteConfigData::Init() { CurrentInstance() = this; }
 
 void RemoteConfigData::OnEnable() { _spaceCapsuleRemoteConfig.reset(); }
 
-std::shared_ptr<RemoteConfigData> RemoteConfigData::LoadFromResources() {
-    return Serialization::DataAssets::Load<RemoteConfigData>(c_ResourcePath);
+RemoteConfigData* RemoteConfigData::LoadFromResources() {
+    return engine::Resources::Load<RemoteConfigData>(c_ResourcePath);
 }
 
 bool RemoteConfigData::InsideEditor() { return InsideEditorFlag(); }
@@ -122,3 +126,11 @@ int32_t RemoteConfigData::FreeTrialGoldSuitUses() const {
 }
 
 }  // namespace Data
+
+OUTPOST_REGISTER_DATA_ASSET(Data::RemoteConfigData)
+
+// Each run starts without a current instance: the game scene makes one (Init).
+[[maybe_unused]] static const bool s_resetInstanceBeforeFirstScene =
+    (engine::RuntimeInitialize::Register(engine::RuntimeInitializeLoadType::BeforeSceneLoad,
+                                         "RemoteConfigData.ResetInstance", [] { Data::RemoteConfigData::ResetInstance(); }),
+     true);

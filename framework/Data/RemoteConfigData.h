@@ -1,18 +1,20 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/DataAsset.h"
+#include "engine/FieldVisitor.h"
 #include "framework/Data/SpaceCapsuleRemoteConfig.h"
 
 namespace Data {
 
 // The tuning values that have a designer-set twin. Inside the editor each member answers the
 // asset's own field; on a device (the default, and every headless run) it answers the tunable.
-// Loaded from the resources as "RemoteConfigData"; readers use Instance().
-class RemoteConfigData : public std::enable_shared_from_this<RemoteConfigData> {
+// A data asset, loaded from the resources as "RemoteConfigData"
+// (content/Resources/RemoteConfigData.json); readers use Instance().
+class RemoteConfigData : public engine::DataAsset {
 public:
     static constexpr const char* c_ResourcePath = "RemoteConfigData";
 
@@ -32,8 +34,7 @@ public:
     int32_t freeTrialBag = 0;
     int32_t freeTrialGoldSuit = 0;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) override {
         v.Field("rvBubbleTimerThreshold", rvBubbleTimerThreshold);
         v.Field("rvBubbleTimerTimeChunk", rvBubbleTimerTimeChunk);
         v.Field("repairableConfigWorld1", repairableConfigWorld1);
@@ -50,18 +51,20 @@ public:
         v.Field("freeTrialGoldSuit", freeTrialGoldSuit);
     }
 
-    // The asset made current by Init(); null before and after ResetInstance().
-    static std::shared_ptr<RemoteConfigData> Instance();
-    // Clears the current instance's space-capsule cache and forgets the instance.
-    // Runs once before the first scene loads.
+    // The asset made current by Init(); null before, after ResetInstance(), and once the
+    // asset is unloaded.
+    static RemoteConfigData* Instance();
+    // Clears the current instance's space-capsule cache and forgets the instance. An engine
+    // start-up step (BeforeSceneLoad) runs it once before the first scene loads.
     static void ResetInstance();
     // Makes this asset the current instance (GameManager, at each load of the game scene).
     void Init();
     // The asset was enabled (loaded): its space-capsule model is parsed again on next use.
-    void OnEnable();
+    void OnEnable() override;
 
-    // The asset from the resources, or null (without a log line) when there is none.
-    static std::shared_ptr<RemoteConfigData> LoadFromResources();
+    // The asset from the resources (Resources::Load of c_ResourcePath), or null when there
+    // is none; a broken file is reported by the content loader.
+    static RemoteConfigData* LoadFromResources();
 
     // Whether the members answer the designer fields (editor) or the tunables (device).
     static bool InsideEditor();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FieldVisitor.h"
+
 namespace Data {
 
 // The space-capsule bonus settings (the tunable RV_SPACECAPSULE_CONFIG).
@@ -12,8 +14,7 @@ public:
     float availableTime = 1;                // minutes
     float cooldown = 5;                     // minutes
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("enabled", enabled);
         v.Field("minimumPlayTime", minimumPlayTime);
         v.Field("offeredResourcePercentage", offeredResourcePercentage);

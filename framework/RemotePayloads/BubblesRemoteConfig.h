@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/FieldVisitor.h"
+
 // The remote bubble tiers of one planet (the tunables BUBBLE_SPOTS_CONFIG_WORLD1 to 4).
 class BubblesRemoteConfig {
 public:
@@ -13,8 +15,7 @@ public:
         std::string type;  // a resource type, by its save key
         int32_t amount = 0;
 
-        template <class V>
-        void Fields(V& v) {
+        void Fields(engine::FieldVisitor& v) {
             v.Field("type", type);
             v.Field("amount", amount);
         }
@@ -26,8 +27,7 @@ public:
         float timer = 0;         // inflation time, minutes
         std::vector<BubbleResourceConfig> resources;
 
-        template <class V>
-        void Fields(V& v) {
+        void Fields(engine::FieldVisitor& v) {
             v.Field("tierNumber", tierNumber);
             v.Field("timer", timer);
             v.Field("resources", resources);
@@ -39,8 +39,7 @@ public:
         std::string name;  // the bubble spot this entry tunes
         std::vector<BubbleTierConfig> tiers;
 
-        template <class V>
-        void Fields(V& v) {
+        void Fields(engine::FieldVisitor& v) {
             v.Field("name", name);
             v.Field("tiers", tiers);
         }
@@ -49,8 +48,7 @@ public:
     // Absent (not merely empty) when the payload has no "bubbles" key.
     std::optional<std::vector<BubbleConfig>> bubbles;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("bubbles", bubbles);
     }
 };

@@ -1,6 +1,6 @@
 #include "framework/RemotePayloads/RepairableRemoteConfig.h"
 
-#include "framework/Serialization/JsonFields.h"
+#include "platform/culture/Number.h"
 
 std::string RepairableRemoteConfig::RepairableConfig::ToString() const {
     std::string list;
@@ -8,5 +8,6 @@ std::string RepairableRemoteConfig::RepairableConfig::ToString() const {
         if (i > 0) list += ",";
         list += resources[i].type + " - " + std::to_string(resources[i].amount);
     }
-    return "[" + name + " - " + Serialization::FloatText(timer) + " - (" + list + ")]";
+    const std::string timerText = platform::Number::ToString(timer, {}, platform::CultureInfo::InvariantCulture());
+    return "[" + name + " - " + timerText + " - (" + list + ")]";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/FieldVisitor.h"
+
 // The remote repair needs and timers of the first planet (the tunable REPAIRABLES_CONFIG_WORLD1).
 class RepairableRemoteConfig {
 public:
@@ -13,8 +15,7 @@ public:
         std::string type;  // a resource type, by its save key
         int32_t amount = 0;
 
-        template <class V>
-        void Fields(V& v) {
+        void Fields(engine::FieldVisitor& v) {
             v.Field("type", type);
             v.Field("amount", amount);
         }
@@ -29,8 +30,7 @@ public:
         // "[name - timer - (type - amount,type - amount)]"
         std::string ToString() const;
 
-        template <class V>
-        void Fields(V& v) {
+        void Fields(engine::FieldVisitor& v) {
             v.Field("name", name);
             v.Field("timer", timer);
             v.Field("resources", resources);
@@ -44,8 +44,7 @@ public:
     // Absent when the payload has no "spaceship" key.
     std::optional<RepairableConfig> spaceship;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("bridges", bridges);
         v.Field("barricades", barricades);
         v.Field("converters", converters);

@@ -1,5 +1,7 @@
 #include "framework/Utils/Utilities.h"
 
+#include "engine/Debug.h"
+
 namespace Utils {
 
 void Utilities::LogMalformedPayload(std::string_view _key, std::string_view _reason) {

@@ -2,14 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ContentLog.h"
 #include "engine/GameObject.h"
+#include "engine/Instantiate.h"
 #include "engine/ObjectRegistry.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/Template.h"
 #include "framework/ABTest/ABTest_BubbleVariant.h"
 #include "framework/ABTest/ABTest_NoMetalNoEnemy.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 #include "support/engine/EngineFixture.h"
+#include "support/game/FrameworkContent.h"
 #include "support/sdk/SdkTestFixture.h"
 
 using RavuvEvora::Tarsk::RemoteLayerDriver;
@@ -86,4 +91,27 @@ TEST_F(ABTestTest, SwitchRunsBeforeOrdinaryComponentsAndOnlyOnce) {
     EXPECT_TRUE(hidden->ActiveSelf());
     EXPECT_EQ(log, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
     EXPECT_EQ(hidden->GetComponent<ABTest>()->ExecutionOrder(), -100);
+}
+
+TEST_F(ABTestTest, SwitchesBuiltFromContentReadTheirDesignerSetting) {
+    gametest::ContentRootScope content;
+    struct Case {
+        bool remote;
+        bool bubbleOnActive;  // m_Activate true in content
+        bool noMetalOffActive;  // m_Activate false in content
+    };
+    for (const Case& c : {Case{true, true, false}, Case{false, false, true}}) {
+        RavuvEvora::Tarsk::Config::Reset();
+        RemoteLayerDriver::CompleteFirstUpdate(
+            nlohmann::json{{"NEW_TUTO_V31", c.remote}, {"NO_METAL_NO_ENNEMIS", c.remote}});
+        auto* on = engine::Instantiate(engine::Resources::Load<engine::Template>("ABTest/BubbleVariantOn"));
+        auto* off = engine::Instantiate(engine::Resources::Load<engine::Template>("ABTest/NoMetalNoEnemyOff"));
+        ASSERT_NE(on, nullptr);
+        ASSERT_NE(off, nullptr);
+        EXPECT_TRUE(on->GetComponent<ABTest_BubbleVariant>()->m_Activate);
+        EXPECT_FALSE(off->GetComponent<ABTest_NoMetalNoEnemy>()->m_Activate);
+        EXPECT_EQ(on->ActiveSelf(), c.bubbleOnActive) << "remote " << c.remote;
+        EXPECT_EQ(off->ActiveSelf(), c.noMetalOffActive) << "remote " << c.remote;
+    }
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/JsonUtility.h"
 #include "framework/CustomPackages/FPSDisplayer.h"
 #include "support/engine/EngineFixture.h"
 
@@ -34,8 +35,9 @@ TEST_F(FPSDisplayerTest, SteadyFiftyFramesPerSecondSettlesOnTwentyMilliseconds) 
     EXPECT_EQ(label.style.alignment, FPSDisplayer::TextAnchor::LowerRight);
     EXPECT_EQ(label.style.textColor, engine::Color(1, 1, 1, 1));
 
-    overlay->textAnchor = FPSDisplayer::TextAnchor::UpperLeft;
-    overlay->color = engine::Color(1, 0, 0, 1);
+    // Designer settings: the anchor by name, the colour as components.
+    engine::JsonUtility::FromJsonOverwrite(R"({"textAnchor": "UpperLeft", "color": [1, 0, 0, 1]})", *overlay);
+    EXPECT_EQ(overlay->textAnchor, FPSDisplayer::TextAnchor::UpperLeft);
     overlay->OnGUI(800, 49);
     EXPECT_EQ(overlay->LastLabel().style.fontSize, 0);
     EXPECT_EQ(overlay->LastLabel().style.alignment, FPSDisplayer::TextAnchor::UpperLeft);

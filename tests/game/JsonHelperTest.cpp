@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/Debug.h"
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/JsonHelper.h"
 
 using CustomPackages::JsonHelper;
@@ -15,8 +16,7 @@ struct Item {
     std::string id;
     int32_t count = 0;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("id", id);
         v.Field("count", count);
     }

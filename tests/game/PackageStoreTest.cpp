@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/DataAssetRegistry.h"
+#include "engine/Debug.h"
+#include "engine/FieldJson.h"
+#include "engine/IsoDateTime.h"
+#include "engine/JsonUtility.h"
 #include "framework/CustomPackages/PackageStore/CorlenStoreData.h"
 #include "framework/CustomPackages/PackageStore/GitHubFile.h"
 #include "framework/CustomPackages/PackageStore/Releases.h"
@@ -102,10 +107,12 @@ TEST(PackageStore, ServiceAnswerParsesWithNestedRecordsDatesAndUntypedFields) {
         "created_at": "2023-02-03T04:05:06Z", "published_at": "2023-02-04T00:00:00Z",
         "assets": [{"url": "https://host/a/1", "id": 11, "name": "Pkg.enginepackage", "label": null,
                     "uploader": {"login": "bot"}, "content_type": "application/octet-stream", "state": "uploaded",
-                    "size": 1024, "download_count": 5, "created_at": "2023-02-03T05:00:00Z",
+                    "size": 1024, "download_count": 5, "created_at": "2023-02-03T05:00:00Z", "updated_at": null,
                     "browser_download_url": "https://host/dl/1"}],
         "body": "notes"}]})";
-    auto releases = Serialization::FromJson<Releases>(text);
+    engine::LogCapture capture;
+    auto releases = engine::JsonUtility::FromJson<Releases>(text);
+    EXPECT_TRUE(capture.Entries().empty());
     ASSERT_EQ(releases.releases.size(), 1u);
     const auto& r = releases.releases[0];
     EXPECT_EQ(r.id, 7);
@@ -113,44 +120,48 @@ TEST(PackageStore, ServiceAnswerParsesWithNestedRecordsDatesAndUntypedFields) {
     ASSERT_TRUE(r.author.has_value());
     EXPECT_EQ(r.author->login, "dev");
     EXPECT_EQ(r.author->id, 3);
-    EXPECT_EQ(Serialization::FormatDateTime(r.created_at), "2023-02-03T04:05:06Z");
+    EXPECT_EQ(engine::FormatIsoDateTime(r.created_at), "2023-02-03T04:05:06Z");
     ASSERT_EQ(r.assets.size(), 1u);
     EXPECT_TRUE(r.assets[0].label.is_null());
+    EXPECT_EQ(engine::FormatIsoDateTime(r.assets[0].created_at), "2023-02-03T05:00:00Z");
+    EXPECT_EQ(r.assets[0].updated_at, std::chrono::sys_seconds{});  // null: no date
     EXPECT_EQ(r.assets[0].uploader->login, "bot");
     EXPECT_EQ(r.assets[0].download_count, 5);
     EXPECT_EQ(r.GetPackageAsset(), &r.assets[0]);
 
-    auto user = Serialization::FromJson<User>(
+    auto user = engine::JsonUtility::FromJson<User>(
         R"({"login": "dev", "hireable": true, "bio": "hi", "plan": {"name": "pro", "space": 10}, "collaborators": 2})");
-    EXPECT_EQ(user.hireable, Serialization::Json(true));
-    EXPECT_EQ(user.bio, Serialization::Json("hi"));
+    EXPECT_EQ(user.hireable, engine::Json(true));
+    EXPECT_EQ(user.bio, engine::Json("hi"));
     ASSERT_TRUE(user.plan.has_value());
     EXPECT_EQ(user.plan->space, 10);
     EXPECT_EQ(user.collaborators, 2);
 }
 
 TEST(PackageStore, RecordsWriteTheirFieldsInDeclaredOrderUnderTheirOwnNames) {
-    auto keys = [](const Serialization::Json& j) {
+    auto keys = [](const auto& record) {
         std::vector<std::string> out;
+        const auto j = engine::Json::parse(engine::JsonUtility::ToJson(record));
         for (auto it = j.begin(); it != j.end(); ++it) out.push_back(it.key());
         return out;
     };
-    EXPECT_EQ(keys(Serialization::ToJsonValue(Package{})),
+    EXPECT_EQ(keys(Package{}),
               (std::vector<std::string>{"fetchingDesc", "name", "author", "displayName", "description", "version",
                                         "engineVersion", "category", "subCategory", "size", "isInstalled",
                                         "packageLocalSha", "packageServerSha", "iconLocalSha", "iconServerSha",
                                         "dependencies", "tags", "index", "showIndex", "documentationLink"}));
-    EXPECT_EQ(keys(Serialization::ToJsonValue(GitHubFile{})),
+    EXPECT_EQ(keys(GitHubFile{}),
               (std::vector<std::string>{"name", "path", "sha", "size", "url", "html_url", "git_url", "download_url",
                                         "type", "content", "encoding", "_links"}));
-    EXPECT_EQ(keys(Serialization::ToJsonValue(CorlenStoreData{})),
+    const CorlenStoreData emptyStore;
+    EXPECT_EQ(keys(emptyStore),
               (std::vector<std::string>{"devMode", "isInitialized", "downloadedPackageInfo", "packages"}));
-    auto user = keys(Serialization::ToJsonValue(User{}));
+    auto user = keys(User{});
     ASSERT_EQ(user.size(), 37u);
     EXPECT_EQ(user[16], "site_admin");
     EXPECT_EQ(user[17], "name");
     EXPECT_EQ(user.back(), "plan");
-    EXPECT_EQ(keys(Serialization::ToJsonValue(Author{})).size(), 17u);
+    EXPECT_EQ(keys(Author{}).size(), 17u);
 
     // A store written out reads back the same.
     CorlenStoreData store;
@@ -160,9 +171,13 @@ TEST(PackageStore, RecordsWriteTheirFieldsInDeclaredOrderUnderTheirOwnNames) {
     p.dependencies = ListContainer{{"Core"}};
     store.packages = {p};
     store.downloadedPackageInfo = p;
-    auto back = Serialization::FromJson<CorlenStoreData>(Serialization::ToJson(store));
+    CorlenStoreData back;
+    engine::JsonUtility::FromJsonOverwrite(engine::JsonUtility::ToJson(store), back);
     EXPECT_TRUE(back.devMode);
     ASSERT_EQ(back.packages.size(), 1u);
     EXPECT_EQ(back.packages[0].ToString(), p.ToString());
+    ASSERT_TRUE(back.downloadedPackageInfo.has_value());
     EXPECT_EQ(back.downloadedPackageInfo->name, "Tween");
+    // The catalogue is a data asset content can name.
+    EXPECT_EQ(engine::DataAssetRegistry::NameOf(back), "CorlenStoreData");
 }

@@ -3,18 +3,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "engine/Debug.h"
-#include "framework/Data/RemoteConfigData.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/RuntimeInitialize.h"
-#include "framework/Serialization/DataAssets.h"
-#include "framework/Tunables/TuningRegistration.h"
-#include "sdk/foundation/Tarsk/Config.h"
-#include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
-#include "support/sdk/SdkTestFixture.h"
+#include <memory>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Content.h"
+#include "engine/ContentLog.h"
+#include "engine/DataAssetRegistry.h"
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "engine/RuntimeInitialize.h"
+#include "framework/Data/RemoteConfigData.h"
+#include "sdk/foundation/Tarsk/Config.h"
+#include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
+#include "support/game/FrameworkContent.h"
+#include "support/sdk/SdkTestFixture.h"
 
 using Data::RemoteConfigData;
 using RavuvEvora::Tarsk::RemoteLayerDriver;
@@ -22,7 +26,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-// Each test starts with no instance, in device mode and with the default resources root.
+// Each test starts with no instance, in device mode, over the build's content with an
+// empty asset cache.
 class RemoteConfigDataTest : public ::testing::Test {
 protected:
     void SetUp() override { Restore(); }
@@ -30,11 +35,13 @@ protected:
     static void Restore() {
         RemoteConfigData::ResetInstance();
         RemoteConfigData::SetInsideEditor(false);
-        Serialization::DataAssets::SetResourcesRoot("");
+        engine::Resources::UnloadAll();
+        engine::Content::ResetRoot();
+        engine::ContentLog::ResetErrorCount();
     }
-    static std::shared_ptr<RemoteConfigData> EditorAsset() {
+    static std::unique_ptr<RemoteConfigData> EditorAsset() {
         RemoteConfigData::SetInsideEditor(true);
-        return std::make_shared<RemoteConfigData>();
+        return std::make_unique<RemoteConfigData>();
     }
 };
 
@@ -135,46 +142,82 @@ TEST_F(RemoteConfigDataTest, EmptyOrMalformedSpaceCapsuleTextYieldsTheDefaultMod
 }
 
 TEST_F(RemoteConfigDataTest, InitMakesTheAssetTheInstance) {
-    auto asset = std::make_shared<RemoteConfigData>();
+    auto asset = std::make_unique<RemoteConfigData>();
     EXPECT_EQ(RemoteConfigData::Instance(), nullptr);
     asset->Init();
-    EXPECT_EQ(RemoteConfigData::Instance(), asset);
-    auto other = std::make_shared<RemoteConfigData>();
+    EXPECT_EQ(RemoteConfigData::Instance(), asset.get());
+    auto other = std::make_unique<RemoteConfigData>();
     other->Init();
-    EXPECT_EQ(RemoteConfigData::Instance(), other);
+    EXPECT_EQ(RemoteConfigData::Instance(), other.get());
+    // An asset that is gone is no instance (never a dangling one).
+    other.reset();
+    EXPECT_EQ(RemoteConfigData::Instance(), nullptr);
 }
 
 TEST_F(RemoteConfigDataTest, TheShippedAssetLoadsFromTheResources) {
-    auto asset = RemoteConfigData::LoadFromResources();
+    engine::LogCapture capture;
+    auto* asset = RemoteConfigData::LoadFromResources();
     ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(engine::Resources::Load<RemoteConfigData>("RemoteConfigData"), asset);  // one cached asset
+    EXPECT_EQ(asset->Name(), "RemoteConfigData");
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
     RemoteConfigData::SetInsideEditor(true);
     EXPECT_FLOAT_EQ(asset->RVBubbleTimerThreshold(), 15);
     EXPECT_FLOAT_EQ(asset->RVBubbleTimerTimeChunk(), 30);
     EXPECT_FLOAT_EQ(asset->SpaceCapsuleRemoteConfig().offeredResourcePercentage, 0.5f);
     EXPECT_EQ(asset->RepairableConfigWorld1(), "{}");
+    EXPECT_EQ(asset->InterstitialFirstCooldownConfig(), R"({"cooldownPerDay":[300,120,120,120]})");
+
+    // Unloading the resources takes the instance with them.
+    asset->Init();
+    engine::Resources::UnloadAll();
+    EXPECT_EQ(RemoteConfigData::Instance(), nullptr);
 }
 
-TEST_F(RemoteConfigDataTest, MissingAssetIsSilentAndMalformedAssetIsLogged) {
+TEST_F(RemoteConfigDataTest, MissingAssetIsSilentAndBrokenAssetIsAContentError) {
     const char* tmp = std::getenv("OUTPOST_TEST_TMP");
     auto root = std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) / "remote_config_res";
     std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    Serialization::DataAssets::SetResourcesRoot(root.string());
+    std::filesystem::create_directories(root / "Resources");
+    gametest::ContentRootScope content(root.string());
+    const auto file = root / "Resources" / "RemoteConfigData.json";
 
     engine::LogCapture capture;
     EXPECT_EQ(RemoteConfigData::LoadFromResources(), nullptr);
     EXPECT_TRUE(capture.Entries().empty());
 
-    std::ofstream(root / "RemoteConfigData.json") << R"({"rvBubbleTimerThreshold": )";
+    std::ofstream(file) << R"({"type": "RemoteConfigData", "fields": {"rvBubbleTimerThreshold": )";
     EXPECT_EQ(RemoteConfigData::LoadFromResources(), nullptr);
-    EXPECT_EQ(capture.Count(engine::LogType::Error, "Malformed data asset RemoteConfigData"), 1u);
+    EXPECT_EQ(capture.Count(engine::LogType::Error, "Content error in Resources/RemoteConfigData.json: malformed JSON"), 1u);
 
-    std::ofstream(root / "RemoteConfigData.json") << R"({"rvBubbleTimerThreshold": 4, "unknown": 1})";
-    auto asset = RemoteConfigData::LoadFromResources();
+    // Fields the asset does not have are reported; the rest still load.
+    capture.Clear();
+    engine::ContentLog::ResetErrorCount();
+    std::ofstream(file) << R"({"type": "RemoteConfigData", "fields": {"rvBubbleTimerThreshold": 4, "unknown": 1}})";
+    auto* asset = RemoteConfigData::LoadFromResources();
     ASSERT_NE(asset, nullptr);
     EXPECT_FLOAT_EQ(asset->rvBubbleTimerThreshold, 4);
     EXPECT_FLOAT_EQ(asset->rvBubbleTimerTimeChunk, 30);
+    EXPECT_EQ(capture.Lines(engine::LogType::Error),
+              std::vector<std::string>{
+                  "Content error in Resources/RemoteConfigData.json: field \"unknown\": no such field"});
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 1);
     std::filesystem::remove_all(root);
+}
+
+TEST_F(RemoteConfigDataTest, LoadingEnablesTheAssetWhichClearsItsSpaceCapsuleCache) {
+    auto* asset = RemoteConfigData::LoadFromResources();
+    ASSERT_NE(asset, nullptr);
+    RemoteConfigData::SetInsideEditor(true);
+    EXPECT_FLOAT_EQ(asset->SpaceCapsuleRemoteConfig().distance, 5);
+    asset->spaceCapsuleRemoteConfig = R"({"distance": 7})";
+    EXPECT_FLOAT_EQ(asset->SpaceCapsuleRemoteConfig().distance, 5);  // cached
+    engine::Resources::UnloadAll();
+    auto* again = RemoteConfigData::LoadFromResources();
+    ASSERT_NE(again, nullptr);
+    again->spaceCapsuleRemoteConfig = R"({"distance": 7})";
+    EXPECT_FLOAT_EQ(again->SpaceCapsuleRemoteConfig().distance, 7);
 }
 
 namespace {
@@ -256,15 +299,19 @@ TEST_F(RemoteConfigDataOnDevice, MalformedSpaceCapsulePayloadFallsBackAndNamesTh
     }
 }
 
-TEST_F(RemoteConfigDataTest, BootRegistrationClearsTheInstanceBeforeTheFirstScene) {
-    engine::RuntimeInitialize::Clear();
-    RegisterTuningAndUtilities();
-    auto asset = std::make_shared<RemoteConfigData>();
+TEST_F(RemoteConfigDataTest, BootStepClearsTheInstanceBeforeTheFirstScene) {
+    // The boot sequence runs the BeforeSceneLoad start-up steps before it loads a scene.
+    auto asset = std::make_unique<RemoteConfigData>();
     asset->Init();
     engine::RuntimeInitialize::Run(engine::RuntimeInitializeLoadType::BeforeSceneLoad);
     EXPECT_EQ(RemoteConfigData::Instance(), nullptr);
+}
+
+TEST(FrameworkTypes, ComponentsAndDataAssetsAreKnownToContentByClassName) {
     for (const char* name : {"ABTest_BubbleVariant", "ABTest_NoMetalNoEnemy", "FPSDisplayer", "SidePointPath",
                              "SidePathPopulate", "Cheats"})
         EXPECT_TRUE(engine::ComponentRegistry::IsRegistered(name)) << name;
-    engine::RuntimeInitialize::Clear();
+    EXPECT_FALSE(engine::ComponentRegistry::IsRegistered("ABTest"));  // abstract
+    for (const char* name : {"RemoteConfigData", "StoryTellingData", "CorlenStoreData"})
+        EXPECT_TRUE(engine::DataAssetRegistry::IsRegistered(name)) << name;
 }

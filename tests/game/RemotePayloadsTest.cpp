@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/Debug.h"
+#include "engine/FieldVisitor.h"
+#include "engine/JsonUtility.h"
 #include "framework/Data/InterstitialCooldownPerDay.h"
 #include "framework/Data/InterstitialsTriggersConfig.h"
 #include "framework/Data/NarrativeMissions.h"
@@ -148,4 +154,107 @@ TEST(RemotePayloads, RepairableConfigTextFormsTheTimerWithoutTrailingZeros) {
     config.timer = 0.2f;
     config.resources = {{"Wood", -1}};
     EXPECT_EQ(config.ToString(), "[Bridge1 - 0.2 - (Wood - -1)]");
+}
+
+// The reading rules every payload gets from the engine's JSON utility.
+namespace {
+
+struct Sample {
+    int32_t count = 7;
+    float ratio = 0.5f;
+    bool flag = true;
+    std::string label = "start";
+    std::vector<int32_t> steps{1};
+    std::optional<std::string> note;
+
+    void Fields(engine::FieldVisitor& v) {
+        v.Field("count", count);
+        v.Field("ratio", ratio);
+        v.Field("flag", flag);
+        v.Field("label", label);
+        v.Field("steps", steps);
+        v.Field("note", note);
+    }
+};
+
+}  // namespace
+
+TEST(PayloadReading, MissingKeysKeepTheModelValuesAndUnknownOrMiscasedKeysAreIgnored) {
+    engine::LogCapture capture;
+    auto s = Utilities::DeserializeOrNew<Sample>(R"({"Count": 3, "other": 1, "label": "x"})", "KEY");
+    EXPECT_EQ(s.count, 7);
+    EXPECT_FLOAT_EQ(s.ratio, 0.5f);
+    EXPECT_TRUE(s.flag);
+    EXPECT_EQ(s.label, "x");
+    EXPECT_EQ(s.steps, std::vector<int32_t>{1});
+    EXPECT_FALSE(s.note.has_value());
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST(PayloadReading, ValuesOfAnUnusableTypeLeaveTheFieldWithAWarning) {
+    struct Case {
+        const char* json;
+        int32_t count;
+        float ratio;
+        bool flag;
+        bool warned;
+    };
+    const Case cases[] = {
+        {R"({"count": 2.0})", 2, 0.5f, true, false},  // a whole number written as a float
+        {R"({"count": 2.7})", 7, 0.5f, true, true},   // not a whole number: kept, not truncated
+        {R"({"count": -2.7})", 7, 0.5f, true, true},
+        {R"({"count": 1e12})", 7, 0.5f, true, true},  // out of range
+        {R"({"count": 4294967296})", 7, 0.5f, true, true},
+        {R"({"count": "3"})", 7, 0.5f, true, true},
+        {R"({"ratio": 3})", 7, 3.0f, true, false},  // an integer is a number for a float field
+        {R"({"ratio": "1.5"})", 7, 0.5f, true, true},
+        {R"({"flag": 0})", 7, 0.5f, true, true},
+        {R"({"flag": false})", 7, 0.5f, false, false},
+    };
+    engine::LogCapture capture;
+    for (const auto& c : cases) {
+        capture.Clear();
+        auto s = Utilities::DeserializeOrNew<Sample>(c.json, "KEY");
+        EXPECT_EQ(s.count, c.count) << c.json;
+        EXPECT_FLOAT_EQ(s.ratio, c.ratio) << c.json;
+        EXPECT_EQ(s.flag, c.flag) << c.json;
+        EXPECT_EQ(capture.Lines(engine::LogType::Warning).size(), c.warned ? 1u : 0u) << c.json;
+        EXPECT_TRUE(capture.Lines(engine::LogType::Error).empty()) << c.json;  // the payload itself is fine
+    }
+}
+
+TEST(PayloadReading, NullClearsListsTextsAndOptionalValues) {
+    auto s = Utilities::DeserializeOrNew<Sample>(R"({"steps": null, "label": null, "note": "n"})");
+    EXPECT_TRUE(s.steps.empty());
+    EXPECT_EQ(s.label, "");
+    EXPECT_EQ(s.note, "n");
+    s = Utilities::DeserializeOrNew<Sample>(R"({"note": null})");
+    EXPECT_FALSE(s.note.has_value());
+}
+
+TEST(PayloadReading, MalformedTextAndNonObjectDocumentsFallBackToANewModel) {
+    engine::LogCapture capture;
+    for (const char* text : {"{", "{\"count\": }", "[1, 2]", "5", "\"text\"", "null", "{\"count\": 3} trailing"}) {
+        capture.Clear();
+        auto s = Utilities::DeserializeOrNew<Sample>(text, "SAMPLE_KEY");
+        EXPECT_EQ(s.count, 7) << text;
+        EXPECT_EQ(s.steps, std::vector<int32_t>{1}) << text;
+        EXPECT_EQ(capture.Count(engine::LogType::Error, "[Utilities] Malformed JSON payload for SAMPLE_KEY, using the defaults: "),
+                  1u)
+            << text;
+    }
+}
+
+TEST(PayloadReading, WritingKeepsFieldOrderAndFloatsAsTyped) {
+    Sample s;
+    s.ratio = 0.2f;
+    s.steps = {3, 4};
+    EXPECT_EQ(engine::JsonUtility::ToJson(s),
+              R"({"count":7,"ratio":0.2,"flag":true,"label":"start","steps":[3,4],"note":null})");
+    EXPECT_EQ(engine::JsonUtility::ToJson(s, true).substr(0, 20), "{\n    \"count\": 7,\n  ");
+    // What is written reads back the same.
+    auto back = Utilities::DeserializeOrNew<Sample>(engine::JsonUtility::ToJson(s));
+    EXPECT_FLOAT_EQ(back.ratio, 0.2f);
+    EXPECT_EQ(back.steps, s.steps);
+    EXPECT_FALSE(back.note.has_value());
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "framework/CustomPackages/SidePointPath.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/JsonUtility.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
 #include "framework/CustomPackages/SidePathPopulate.h"
-#include "framework/Serialization/JsonFields.h"
+#include "framework/CustomPackages/SidePointPath.h"
 #include "support/engine/EngineFixture.h"
+#include "support/game/FrameworkContent.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -54,21 +58,29 @@ TEST_F(SidePointPathTest, InsidePathUsesXAndYAndIgnoresZ) {
 
 TEST_F(SidePointPathTest, DesignerFieldsReadVectorsAsObjects) {
     auto& path = *engine::GameObject::Create("Path")->AddComponent<SidePointPath>();
-    Serialization::FromJsonOverwrite(
+    engine::JsonUtility::FromJsonOverwrite(
         R"({"m_PathPoints": [{"x": 1, "y": 2, "z": 3}], "m_PathPolygon": [{"x": 0, "y": 0}, {"x": 2}, {"y": 2}]})", path);
     ASSERT_EQ(path.m_PathPoints.size(), 1u);
     EXPECT_EQ(path.m_PathPoints[0], Vector3(1, 2, 3));
     ASSERT_EQ(path.m_PathPolygon.size(), 3u);
     EXPECT_EQ(path.m_PathPolygon[1], Vector2(2, 0));
     EXPECT_EQ(path.m_PathPolygon[2], Vector2(0, 2));
-    EXPECT_EQ(Serialization::ToJson(path), R"({"m_PathPoints":[{"x":1.0,"y":2.0,"z":3.0}],"m_PathPolygon":[{"x":0.0,"y":0.0},{"x":2.0,"y":0.0},{"x":0.0,"y":2.0}]})");
+    EXPECT_EQ(engine::JsonUtility::ToJson(path), R"({"m_PathPoints":[{"x":1.0,"y":2.0,"z":3.0}],"m_PathPolygon":[{"x":0.0,"y":0.0},{"x":2.0,"y":0.0},{"x":0.0,"y":2.0}]})");
 }
 
 TEST_F(SidePointPathTest, PopulateHoldsItsTemplatesAndDoesNothingPerFrame) {
+    gametest::ContentRootScope content;
     auto* object = engine::GameObject::Create("Side");
     auto& populate = *object->AddComponent<SidePathPopulate>();
-    Serialization::FromJsonOverwrite(R"({"m_Prefabs": ["Props/Rock", "Props/Crate"]})", populate);
-    EXPECT_EQ(populate.m_Prefabs, (std::vector<std::string>{"Props/Rock", "Props/Crate"}));
+    engine::LogCapture capture;
+    engine::JsonUtility::FromJsonOverwrite(R"({"m_Prefabs": ["Props/Rock", "Props/Crate", "Props/Missing"]})", populate);
+    ASSERT_EQ(populate.m_Prefabs.size(), 3u);
+    EXPECT_EQ(populate.m_Prefabs[0].Name(), "Rock");
+    EXPECT_EQ(populate.m_Prefabs[1].Get(), engine::Resources::Load<engine::Template>("Props/Crate"));
+    EXPECT_FALSE(populate.m_Prefabs[2]);
+    EXPECT_EQ(capture.Lines(engine::LogType::Warning),
+              std::vector<std::string>{"JsonUtility: field \"m_Prefabs[2]\": template \"Props/Missing\" not found"});
+    EXPECT_EQ(engine::JsonUtility::ToJson(populate), R"({"m_Prefabs":["Props/Rock","Props/Crate",null]})");
     Rt().Step(0.02);
     EXPECT_EQ(object->ChildObjectCount(), 0);
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/FieldVisitor.h"
+
 namespace CustomPackages {
 
 // The account fields shared by User, Author and Uploader.
@@ -26,8 +28,7 @@ public:
     std::string type;
     bool site_admin{};
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("login", login);
         v.Field("id", id);
         v.Field("avatar_url", avatar_url);

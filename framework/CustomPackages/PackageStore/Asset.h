@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "engine/FieldJson.h"
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/Uploader.h"
-#include "framework/Serialization/JsonFields.h"
 
 namespace CustomPackages {
 
@@ -15,18 +17,17 @@ public:
     std::string url;
     int32_t id{};
     std::string name;
-    Serialization::Json label;
+    engine::Json label;
     std::optional<Uploader> uploader;
     std::string content_type;
     std::string state;
     int32_t size{};
     int32_t download_count{};
-    Serialization::DateTime created_at{};
-    Serialization::DateTime updated_at{};
+    std::chrono::sys_seconds created_at{};
+    std::chrono::sys_seconds updated_at{};
     std::string browser_download_url;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("url", url);
         v.Field("id", id);
         v.Field("name", name);

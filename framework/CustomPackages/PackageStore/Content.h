@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/Links.h"
 
 namespace CustomPackages {
@@ -21,8 +22,7 @@ public:
     std::string type;
     std::optional<Links> _links;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("name", name);
         v.Field("path", path);
         v.Field("sha", sha);

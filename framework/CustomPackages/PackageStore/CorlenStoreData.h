@@ -3,20 +3,21 @@
 #include <optional>
 #include <vector>
 
+#include "engine/DataAsset.h"
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/Package.h"
 
 namespace CustomPackages {
 
 // The package catalogue, a data asset of the development-time store tool.
-class CorlenStoreData {
+class CorlenStoreData : public engine::DataAsset {
 public:
     bool devMode{};
     bool isInitialized{};
     std::optional<Package> downloadedPackageInfo;
     std::vector<Package> packages;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) override {
         v.Field("devMode", devMode);
         v.Field("isInitialized", isInitialized);
         v.Field("downloadedPackageInfo", downloadedPackageInfo);

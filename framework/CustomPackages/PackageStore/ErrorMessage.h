@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/FieldVisitor.h"
+
 namespace CustomPackages {
 
 // The hosting service's error body.
@@ -10,8 +12,7 @@ public:
     std::string message;
     std::string documentation_url;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("message", message);
         v.Field("documentation_url", documentation_url);
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/Links.h"
 
 namespace CustomPackages {
@@ -26,8 +27,7 @@ public:
     // "name : {0}, path : {1}, ..., encoding : {10}" (the links are not shown)
     std::string ToString() const;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("name", name);
         v.Field("path", path);
         v.Field("sha", sha);

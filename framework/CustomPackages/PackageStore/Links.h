@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/FieldVisitor.h"
+
 namespace CustomPackages {
 
 class Links {
@@ -10,8 +12,7 @@ public:
     std::string git;
     std::string html;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("self", self);
         v.Field("git", git);
         v.Field("html", html);

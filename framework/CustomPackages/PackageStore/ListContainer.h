@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/FieldVisitor.h"
+
 namespace CustomPackages {
 
 // A serialisable list of texts.
@@ -13,8 +15,7 @@ public:
     // "[a, b]"; "[]" when the list is empty.
     std::string ToString() const;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("dataList", dataList);
     }
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/ListContainer.h"
 
 namespace CustomPackages {
@@ -36,8 +37,7 @@ public:
     // "name : ..., author : ..., ..., fetchingDesc : True, dependencies : [..]"
     std::string ToString() const;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("fetchingDesc", fetchingDesc);
         v.Field("name", name);
         v.Field("author", author);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/FieldVisitor.h"
+
 namespace CustomPackages {
 
 class Plan {
@@ -12,8 +14,7 @@ public:
     int32_t collaborators{};
     int32_t private_repos{};
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("name", name);
         v.Field("space", space);
         v.Field("collaborators", collaborators);

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/Asset.h"
 #include "framework/CustomPackages/PackageStore/Author.h"
-#include "framework/Serialization/JsonFields.h"
 
 namespace CustomPackages {
 
@@ -24,8 +25,8 @@ public:
     bool draft{};
     std::optional<Author> author;
     bool prerelease{};
-    Serialization::DateTime created_at{};
-    Serialization::DateTime published_at{};
+    std::chrono::sys_seconds created_at{};
+    std::chrono::sys_seconds published_at{};
     std::vector<Asset> assets;
     std::string tarball_url;
     std::string zipball_url;
@@ -38,8 +39,7 @@ public:
     // (case-sensitive); null when none does. Points into `assets`.
     const Asset* GetPackageAsset() const;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("url", url);
         v.Field("assets_url", assets_url);
         v.Field("upload_url", upload_url);

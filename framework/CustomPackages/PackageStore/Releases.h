@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/Release.h"
 
 namespace CustomPackages {
@@ -10,8 +11,7 @@ class Releases {
 public:
     std::vector<Release> releases;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("releases", releases);
     }
 };

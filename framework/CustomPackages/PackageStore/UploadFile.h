@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/FieldVisitor.h"
+
 namespace CustomPackages {
 
 // The request body of a file upload.
@@ -13,8 +15,7 @@ public:
     // "message : {0}, content : {1}"
     std::string ToString() const;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("message", message);
         v.Field("content", content);
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/Content.h"
 
 namespace CustomPackages {
@@ -10,8 +11,7 @@ class UploadResponse {
 public:
     std::optional<Content> content;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         v.Field("content", content);
     }
 };

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "engine/FieldJson.h"
+#include "engine/FieldVisitor.h"
 #include "framework/CustomPackages/PackageStore/AccountSummary.h"
 #include "framework/CustomPackages/PackageStore/Plan.h"
-#include "framework/Serialization/JsonFields.h"
 
 namespace CustomPackages {
 
@@ -17,14 +19,14 @@ public:
     std::string blog;
     std::string location;
     std::string email;
-    Serialization::Json hireable;
-    Serialization::Json bio;
+    engine::Json hireable;
+    engine::Json bio;
     int32_t public_repos{};
     int32_t public_gists{};
     int32_t followers{};
     int32_t following{};
-    Serialization::DateTime created_at{};
-    Serialization::DateTime updated_at{};
+    std::chrono::sys_seconds created_at{};
+    std::chrono::sys_seconds updated_at{};
     int32_t private_gists{};
     int32_t total_private_repos{};
     int32_t owned_private_repos{};
@@ -33,8 +35,7 @@ public:
     bool two_factor_authentication{};
     std::optional<Plan> plan;
 
-    template <class V>
-    void Fields(V& v) {
+    void Fields(engine::FieldVisitor& v) {
         AccountSummary::Fields(v);
         v.Field("name", name);
         v.Field("company", company);

@@ -1,24 +1,8 @@
-#include "framework/Serialization/JsonFields.h"
+#include "engine/IsoDateTime.h"
 
 #include <cstdio>
 
-namespace Serialization {
-
-Json ParseText(std::string_view text) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        throw JsonParseError(e.what());
-    }
-}
-
-std::string FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc{}) return "NaN";
-    return std::string(buffer, end);
-}
-
+namespace engine {
 namespace {
 
 bool ReadDigits(std::string_view text, size_t& pos, size_t count, int& out) {
@@ -42,7 +26,7 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 }  // namespace
 
-std::optional<DateTime> ParseDateTime(std::string_view text) {
+std::optional<std::chrono::sys_seconds> ParseIsoDateTime(std::string_view text) {
     using namespace std::chrono;
     size_t pos = 0;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -53,8 +37,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         ++pos;
         if (!ReadDigits(text, pos, 2, h) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, mi))
             return std::nullopt;
-        if (pos < text.size() && text[pos] == ':' && !(++pos, ReadDigits(text, pos, 2, s)))
-            return std::nullopt;
+        if (pos < text.size() && text[pos] == ':' && !(++pos, ReadDigits(text, pos, 2, s))) return std::nullopt;
         if (pos < text.size() && text[pos] == '.') {
             ++pos;
             size_t start = pos;
@@ -73,6 +56,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
             if (!ReadDigits(text, pos, 2, oh)) return std::nullopt;
             if (pos < text.size() && text[pos] == ':') ++pos;
             if (!ReadDigits(text, pos, 2, om)) return std::nullopt;
+            if (oh > 23 || om > 59) return std::nullopt;
             offsetMinutes = (c == '+' ? 1 : -1) * (oh * 60 + om);
         }
     }
@@ -82,12 +66,12 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     return sys_days{date} + hours{h} + minutes{mi} + seconds{s} - minutes{offsetMinutes};
 }
 
-std::string FormatDateTime(DateTime value) {
+std::string FormatIsoDateTime(std::chrono::sys_seconds value) {
     using namespace std::chrono;
     auto days = floor<std::chrono::days>(value);
     year_month_day date{days};
     hh_mm_ss<seconds> time{value - days};
-    char buffer[40];
+    char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                   static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
@@ -95,4 +79,4 @@ std::string FormatDateTime(DateTime value) {
     return buffer;
 }
 
-}  // namespace Serialization
+}  // namespace engine
