@@ -1,0 +1,18 @@
+#include "ui/Views/RatePopUpView.h"
+
+#include "engine/Object.h"
+#include "framework/Rate/RateManager.h"
+
+void RatePopUpView::Show() {
+    m_IsVisible = true;
+    ++m_ShowCount;
+}
+
+void RatePopUpView::Hide() { m_IsVisible = false; }
+
+void RatePopUpView::SendButtonClick() {
+    if (RateManager* rate = engine::Object::FindObjectOfType<RateManager>(true)) rate->OpenUrl();
+    Hide();
+}
+
+void RatePopUpView::NotNowButton() { Hide(); }
