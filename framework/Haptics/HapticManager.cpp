@@ -1,13 +1,17 @@
 #include "framework/Haptics/HapticManager.h"
 
 #include "engine/Time.h"
+#include "framework/Save/SaveManager.h"
 
 void HapticManager::Haptic(HapticKind _Kind, int32_t _IOSPreset) {
     (void)_IOSPreset;
     AndroidTaptic::Haptic(_Kind);
 }
 
-void HapticManager::Start() { m_CanPlayHaptic = true; }
+void HapticManager::Start() {
+    SaveManager* save = SaveManager::Instance();
+    m_CanPlayHaptic = save ? save->IsVibrationEnabled() : SaveManager::c_VibrationKey.defaultValue;
+}
 
 void HapticManager::LateUpdate() {
     float now = engine::Time::GameTime();

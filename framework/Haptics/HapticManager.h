@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "engine/Behaviour.h"
 #include "framework/Haptics/AndroidTaptic.h"
+#include "framework/Singleton/SingletonMB.h"
 
 // Turns requests for light, medium and hard vibrations into at most one pulse per frame:
 // after each frame the strongest requested strength whose minimum interval has passed is
 // sent; a strength still inside its interval keeps its request for a later frame.
-class HapticManager : public engine::Behaviour {
+class HapticManager : public SingletonMB<HapticManager> {
 public:
     // Designer-set: shortest time in seconds between two pulses of that strength.
     float m_MinLightFrequency = 0.1f;
@@ -35,6 +35,7 @@ public:
     // Sends the kind to the vibrator; the iOS preset is not used on this platform.
     void Haptic(HapticKind _Kind, int32_t _IOSPreset = 0);
 
+    // Takes the vibration setting of the save store.
     void Start() override;
     void LateUpdate() override;
 };

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/Debug.h"
-#include "engine/Object.h"
 #include "engine/Time.h"
 #include "platform/culture/DateTime.h"
 #include "ui/Views/RatePopUpView.h"
@@ -26,7 +25,7 @@ const std::optional<platform::RateGameSettings>& RateManager::RateGameSettings()
 }
 
 void RateManager::Start() {
-    m_RatePopUpView = engine::Object::FindObjectOfType<RatePopUpView>(true);
+    m_RatePopUpView = RatePopUpView::Instance();
     m_PopUpDisplayed = false;
     m_CustomEventCount = Package().CustomEventCount();
 }

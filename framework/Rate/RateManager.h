@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "framework/Singleton/SingletonMB.h"
 #include "platform/device/RatePrompt.h"
 
 class RatePopUpView;
@@ -18,7 +18,7 @@ enum class RateGameChoice { Rate = 0, NotNow = 1, Never = 2 };
 // the rating screen may show, shows it and opens the game's store page. Without the
 // package's settings asset nothing that needs it happens: no screen, no store page, and a
 // show request answers false.
-class RateManager : public engine::Behaviour {
+class RateManager : public SingletonMB<RateManager> {
 public:
     using Conditions = platform::RateGameSettings::Conditions;
     static constexpr const char* c_StoreUrlPrefix = "market://details?id=";

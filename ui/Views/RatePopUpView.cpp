@@ -1,6 +1,5 @@
 #include "ui/Views/RatePopUpView.h"
 
-#include "engine/Object.h"
 #include "framework/Rate/RateManager.h"
 
 void RatePopUpView::Show() {
@@ -11,7 +10,7 @@ void RatePopUpView::Show() {
 void RatePopUpView::Hide() { m_IsVisible = false; }
 
 void RatePopUpView::SendButtonClick() {
-    if (RateManager* rate = engine::Object::FindObjectOfType<RateManager>(true)) rate->OpenUrl();
+    if (RateManager* rate = RateManager::Instance()) rate->OpenUrl();
     Hide();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "framework/Singleton/SingletonMB.h"
 
 // The rate-the-game pop-up: its send button opens the store page through RateManager and
 // hides the screen; "not now" hides it. Only what the rating prompt needs: visibility.
-class RatePopUpView : public engine::Behaviour {
+class RatePopUpView : public SingletonMB<RatePopUpView> {
 public:
     virtual void Show();
     virtual void Hide();

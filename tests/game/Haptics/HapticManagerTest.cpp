@@ -3,38 +3,44 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "framework/Haptics/AndroidTaptic.h"
 #include "framework/Haptics/HapticManager.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Vibrator.h"
+#include "framework/Save/SaveManager.h"
+#include "support/game/GameTestFixture.h"
 
 using platform::VibratorCall;
 
 namespace {
 
-class HapticManagerTest : public ::testing::Test {
+class HapticManagerTest : public outpost::gametest::GameTest {
 protected:
     void SetUp() override {
+        GameTest::SetUp();
         platform::DeviceInfo::Reset();
         platform::Vibrator::Instance().Reset();
         AndroidTaptic::ResetCachedState();
-        m_Runtime = std::make_unique<engine::Runtime>();
-        m_Haptics = engine::GameObject::Create("HapticManager")->AddComponent<HapticManager>();
-        m_Haptics->m_MinLightFrequency = 0.1f;
-        m_Haptics->m_MinMediumFrequency = 0.5f;
-        m_Haptics->m_MinHardFrequency = 0.5f;
+        m_Save = CreateSaveManager();
+        m_Haptics = NewHapticManager();
         Frames(60);  // one second: every interval has passed since the start
         platform::Vibrator::Instance().ClearCalls();
     }
     void TearDown() override {
-        m_Runtime.reset();
         platform::Vibrator::Instance().Reset();
+        GameTest::TearDown();
     }
 
+    HapticManager* NewHapticManager() {
+        auto* haptics = engine::GameObject::Create("HapticManager")->AddComponent<HapticManager>();
+        haptics->m_MinLightFrequency = 0.1f;
+        haptics->m_MinMediumFrequency = 0.5f;
+        haptics->m_MinHardFrequency = 0.5f;
+        return haptics;
+    }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) m_Runtime->Step(1.0 / 60.0);
+        for (int i = 0; i < count; ++i) Rt().Step(1.0 / 60.0);
     }
     // The amplitudes of the pulses sent so far, which tell the strengths apart.
     static std::vector<int32_t> Pulses() {
@@ -43,7 +49,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<engine::Runtime> m_Runtime;
+    SaveManager* m_Save = nullptr;
     HapticManager* m_Haptics = nullptr;
 };
 
@@ -115,6 +121,18 @@ TEST_F(HapticManagerTest, VibrationOffDropsTheRequestOfTheSameFrame) {
     m_Haptics->PlayLightHaptic();
     Frames(1);
     EXPECT_EQ(Pulses(), std::vector<int32_t>{c_Light});
+}
+
+TEST_F(HapticManagerTest, StartTakesTheSavedVibrationSetting) {
+    EXPECT_TRUE(m_Haptics->m_CanPlayHaptic);  // fresh install: on
+    m_Save->SetVibrationEnabled(false);
+    engine::Object::Destroy(m_Haptics->GetGameObject());
+    m_Haptics = NewHapticManager();
+    Frames(1);
+    EXPECT_FALSE(m_Haptics->m_CanPlayHaptic);
+    m_Haptics->PlayLightHaptic();
+    Frames(5);
+    EXPECT_TRUE(Pulses().empty());
 }
 
 TEST_F(HapticManagerTest, PulsesOnAnOldPhoneUseTheLegacyCall) {
