@@ -25,7 +25,7 @@ void AppendText(const pugi::xml_node& node, std::string& out) {
 
 }  // namespace
 
-bool LocaXml::Parse(std::string_view xml, std::string_view source, std::unordered_map<std::string, std::string>& table) {
+bool LocaXml::Parse(std::string_view xml, std::string_view source, Table& table) {
     pugi::xml_document document;
     pugi::xml_parse_result result =
         document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,13 @@
 // text. A document that does not parse, or has no "resources" root, gives no texts at all.
 class LocaXml {
 public:
+    // Key to text, looked up by std::string_view without making a string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view _Key) const { return std::hash<std::string_view>{}(_Key); }
+    };
+    using Table = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+
     // Adds the texts to `table`; false when the document could not be read at all.
-    static bool Parse(std::string_view xml, std::string_view source, std::unordered_map<std::string, std::string>& table);
+    static bool Parse(std::string_view xml, std::string_view source, Table& table);
 };

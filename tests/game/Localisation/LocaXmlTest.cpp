@@ -7,7 +7,7 @@
 #include "engine/Debug.h"
 #include "framework/Localisation/LocaXml.h"
 
-using Table = std::unordered_map<std::string, std::string>;
+using Table = LocaXml::Table;
 
 TEST(LocaXmlTest, EveryChildElementGivesItsNameAndTextContent) {
     const char* xml = R"(<?xml version="1.0" encoding="utf-8"?>
