@@ -2,10 +2,15 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/DataAssetRegistry.h"
+#include "engine/RuntimeInitialize.h"
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Localisation/LocaFile.h"
 #include "framework/Localisation/LocaManager.h"
+#include "framework/Notifications/NotificationsManager.h"
+#include "framework/Rate/RateGameSettingsData.h"
 #include "framework/Rate/RateManager.h"
+#include "monetisation/Shop/DailyRewardData.h"
+#include "monetisation/Shop/IAPManager.h"
 #include "ui/Views/RatePopUpView.h"
 
 void RegisterLocalisationSoundAndDeviceServices() {
@@ -15,6 +20,12 @@ void RegisterLocalisationSoundAndDeviceServices() {
         engine::ComponentRegistry::Register<HapticManager>("HapticManager");
         engine::ComponentRegistry::Register<RateManager>("RateManager");
         engine::ComponentRegistry::Register<RatePopUpView>("RatePopUpView");
+        engine::ComponentRegistry::Register<NotificationsManager>("NotificationsManager");
+        engine::ComponentRegistry::Register<IAPManager>("IAPManager");
+        engine::DataAssetRegistry::Register<DailyRewardData>("DailyRewardData");
+        engine::DataAssetRegistry::Register<RateGameSettingsData>("RateGameSettingsData");
+        engine::RuntimeInitialize::Register(engine::RuntimeInitializeLoadType::BeforeSceneLoad,
+                                            "RateGameSettingsData.Install", [] { RateGameSettingsData::Install(); });
         return true;
     }();
     (void)registered;

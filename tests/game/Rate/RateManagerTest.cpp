@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Content.h"
 #include "engine/Debug.h"
+#include "engine/Resources.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "framework/Rate/RateGameSettingsData.h"
 #include "framework/Rate/RateManager.h"
+#include "framework/Services/ServicesRegistration.h"
 #include "platform/culture/DateTime.h"
 #include "platform/device/RatePrompt.h"
 #include "support/platform/TempDir.h"
@@ -173,4 +177,23 @@ TEST_F(RateManagerTest, DisplayConditions) {
     EXPECT_FALSE(m_Rate->IsSessionCountReached(c));
     m_Runtime->RunFor(21.0);  // 100 + 20.x s of game clock
     EXPECT_TRUE(m_Rate->IsTimeSinceStartReached(c));
+}
+
+TEST_F(RateManagerTest, TheGamesSettingsAssetIsInstalledAtStartUp) {
+    RegisterLocalisationSoundAndDeviceServices();
+    engine::Resources::UnloadAll();
+    RateGameSettingsData::Install();
+    auto settings = RatePrompt::Instance().LoadSettings();
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->storeBundleId, "com.outpost.game");
+    EXPECT_TRUE(settings->firstShow.useCustomEvents);
+    EXPECT_EQ(settings->firstShow.minCustomEvents, 3);
+
+    // A content without the asset leaves the package without settings.
+    engine::Content::SetRoot(std::string(OUTPOST_CONTENT_DIR) + "/../tests/game/content");
+    engine::Resources::UnloadAll();
+    RateGameSettingsData::Install();
+    EXPECT_FALSE(RatePrompt::Instance().LoadSettings().has_value());
+    engine::Content::ResetRoot();
+    engine::Resources::UnloadAll();
 }
