@@ -64,6 +64,7 @@ void EventSystem::OnDisable() {
     } else {
         m_pointers.clear();
     }
+    m_lastClicks.clear();
 }
 
 void EventSystem::Update() {
@@ -142,6 +143,11 @@ PointerEventData& EventSystem::Pointer(int32_t id, bool& created) {
     if (created) {
         it = m_pointers.emplace(id, PointerEventData(this)).first;
         it->second.pointerId = id;
+        if (auto last = m_lastClicks.find(id); last != m_lastClicks.end()) {
+            it->second.lastPress = last->second.press;
+            it->second.clickTime = last->second.time;
+            it->second.clickCount = last->second.count;
+        }
     }
     return it->second;
 }
@@ -193,6 +199,8 @@ void EventSystem::ProcessTouch(const Touch& touch) {
     Raycast(data);
     ProcessPress(data, pressed, released, true);
     if (released) {
+        // Kept so that a quick second tap of the same finger counts as a double click.
+        m_lastClicks[touch.fingerId] = LastClick{data.lastPress, data.clickTime, data.clickCount};
         m_pointers.erase(touch.fingerId);
         return;
     }

@@ -68,7 +68,13 @@ private:
     void ProcessDrag(PointerEventData& data);
     void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnterTarget);
 
+    struct LastClick {
+        Ref<GameObject> press;
+        float time;
+        int32_t count;
+    };
     std::map<int32_t, PointerEventData> m_pointers;
+    std::map<int32_t, LastClick> m_lastClicks;  // of lifted fingers
     std::vector<RaycastResult> m_results;  // reused between raycasts
     bool m_processing = false;
     bool m_forgetPointers = false;
