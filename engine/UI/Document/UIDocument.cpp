@@ -36,7 +36,7 @@ void UIDocument::Update() {
 
 int32_t UIDocument::SortOrderPriority() const { return m_panel ? m_panel->SortingOrder() : 0; }
 
-int32_t UIDocument::RenderOrderPriority() const { return m_SortingOrder; }
+int32_t UIDocument::RenderOrderPriority() const { return GetInstanceID(); }
 
 void UIDocument::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) {
     if (!m_panel) return;

@@ -16,7 +16,8 @@ namespace engine::UI {
 // lives as long as the component, across disabling and enabling. While enabled the panel
 // ticks each frame (scheduled work, layout, geometry notices) and takes pointers through
 // the event system like any raycaster: its pickable elements sort by the panel's sorting
-// order among the overlay canvases, and a press and release on an element there click it.
+// order among the overlay canvases (at equal order, what was created later is on top), and
+// a press and release on an element there click it.
 class UIDocument : public BaseRaycaster, public IPointerDownHandler, public IPointerUpHandler {
 public:
     Doc::VisualElement* RootVisualElement() const;
@@ -42,8 +43,6 @@ public:
 
     Ref<Doc::VisualTreeAsset> m_VisualTreeAsset;
     Ref<Doc::PanelSettings> m_PanelSettings;
-    // Among documents on panels of the same sorting order, higher is on top.
-    int32_t m_SortingOrder = 0;
 
 private:
     void Build();

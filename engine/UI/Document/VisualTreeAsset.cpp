@@ -253,10 +253,10 @@ std::shared_ptr<VisualTreeAsset> VisualTreeAsset::FromJson(std::string_view text
         Debug::LogError("UI document '" + name + "' is not valid JSON; nothing loaded");
         return nullptr;
     }
-    return FromJson(document, std::move(name));
+    return FromDocument(document, std::move(name));
 }
 
-std::shared_ptr<VisualTreeAsset> VisualTreeAsset::FromJson(const nlohmann::json& document, std::string name) {
+std::shared_ptr<VisualTreeAsset> VisualTreeAsset::FromDocument(const nlohmann::json& document, std::string name) {
     if (!document.is_object() || !document.contains("elements") || !document["elements"].is_array()) {
         Debug::LogError("UI document '" + name + "' has no \"elements\" list; nothing loaded");
         return nullptr;

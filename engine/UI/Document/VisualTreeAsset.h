@@ -31,7 +31,7 @@ public:
 
     // Null, with an error naming the asset, when the text is not such a document.
     static std::shared_ptr<VisualTreeAsset> FromJson(std::string_view text, std::string name);
-    static std::shared_ptr<VisualTreeAsset> FromJson(const nlohmann::json& document, std::string name);
+    static std::shared_ptr<VisualTreeAsset> FromDocument(const nlohmann::json& document, std::string name);
 
     // Adds a copy of the tree's top elements under the target.
     void CloneTree(VisualElement* target) const;
