@@ -3,7 +3,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/BuiltinRegistration.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 
@@ -41,12 +40,10 @@ bool ComponentRegistry::RegisterFactory(std::string name, std::type_index type, 
 }
 
 bool ComponentRegistry::IsRegistered(std::string_view name) {
-    detail::EnsureBuiltinRegistrations();
     return TheTables().byName.find(name) != TheTables().byName.end();
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
-    detail::EnsureBuiltinRegistrations();
     auto& byName = TheTables().byName;
     auto it = byName.find(name);
     if (it == byName.end()) return nullptr;
@@ -64,14 +61,12 @@ Component* ComponentRegistry::Add(GameObject* gameObject, std::string_view name)
 }
 
 std::string ComponentRegistry::NameOf(const Component& component) {
-    detail::EnsureBuiltinRegistrations();
     auto& byType = TheTables().byType;
     auto it = byType.find(std::type_index(typeid(component)));
     return it == byType.end() ? std::string() : it->second;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
-    detail::EnsureBuiltinRegistrations();
     std::vector<std::string> names;
     for (auto& [name, entry] : TheTables().byName) names.push_back(name);
     return names;

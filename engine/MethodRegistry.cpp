@@ -3,7 +3,6 @@
 #include <map>
 #include <vector>
 
-#include "engine/BuiltinRegistration.h"
 
 namespace engine {
 namespace {
@@ -57,7 +56,6 @@ void MethodRegistry::Add(std::string name, ArgumentKind kind, Matcher matches, I
 
 bool MethodRegistry::Invoke(Object* target, std::string_view name, const CallArgument& argument) {
     if (!target) return false;
-    detail::EnsureBuiltinRegistrations();
     auto& table = Table();
     auto it = table.find(name);
     if (it == table.end()) return false;
@@ -76,7 +74,6 @@ bool MethodRegistry::Invoke(Object* target, std::string_view name, const CallArg
 
 bool MethodRegistry::Has(const Object* target, std::string_view name) {
     if (!target) return false;
-    detail::EnsureBuiltinRegistrations();
     auto& table = Table();
     auto it = table.find(name);
     if (it == table.end()) return false;

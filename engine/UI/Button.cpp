@@ -1,5 +1,6 @@
 #include "engine/UI/Button.h"
 
+#include "engine/TypeRegistration.h"
 #include "engine/UI/PointerEventData.h"
 
 namespace engine::UI {
@@ -15,3 +16,5 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::Button)

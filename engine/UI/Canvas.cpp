@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/TypeRegistration.h"
 #include "engine/UI/CanvasScaler.h"
 #include "engine/UI/RectTransform.h"
 
@@ -86,3 +87,5 @@ void Canvas::DriveRect(RectTransform& rect) const {
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::Canvas)

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Transform.h"
+#include "engine/TypeRegistration.h"
 
 namespace engine::UI {
 namespace {
@@ -54,3 +55,5 @@ bool CanvasGroup::RaycastsAllowedAt(const GameObject* gameObject) {
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::CanvasGroup)

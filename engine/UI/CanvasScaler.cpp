@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Mathf.h"
+#include "engine/TypeRegistration.h"
 
 namespace engine::UI {
 
@@ -30,3 +31,5 @@ float CanvasScaler::MatchScale(const Vector2& referenceResolution, ScreenMatchMo
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::CanvasScaler)

@@ -7,6 +7,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Ref.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistration.h"
 #include "engine/UI/BaseRaycaster.h"
 #include "engine/UI/EventHandlers.h"
 #include "engine/UI/ExecuteEvents.h"
@@ -333,3 +334,5 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::EventSystem)

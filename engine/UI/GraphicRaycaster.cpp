@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/TypeRegistration.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/IEventCamera.h"
@@ -109,3 +110,5 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::GraphicRaycaster)

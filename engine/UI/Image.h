@@ -40,11 +40,9 @@ public:
     float PixelsPerUnitMultiplier() const { return m_PixelsPerUnitMultiplier; }
     // At least 0.01.
     void SetPixelsPerUnitMultiplier(float value);
-    bool HasBorder() const { return GetSprite() && GetSprite()->HasBorder(); }
-    // Sprite pixels per UI unit: the sprite's over the canvas's reference, times the multiplier.
+    // Sprite pixels per UI unit: the canvas's reference pixels per unit (sprites are
+    // records, at 100 pixels per unit) over the reference, times the multiplier.
     float PixelsPerUnit() const;
-    // Sizes the rectangle to the sprite's pixels (nothing without a sprite).
-    void SetNativeSize();
 
     Ref<Sprite> m_Sprite;
     Type m_Type = Type::Simple;

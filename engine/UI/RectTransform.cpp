@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/TypeRegistration.h"
 #include "engine/UI/Canvas.h"
 
 namespace engine::UI {
@@ -276,3 +277,5 @@ Vector3 RectTransform::InverseTransformPoint(const Vector3& p) const {
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::RectTransform)

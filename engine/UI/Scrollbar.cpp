@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
+#include "engine/TypeRegistration.h"
 #include "engine/UI/PointerEventData.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/RectTransformUtility.h"
@@ -132,3 +133,5 @@ void Scrollbar::OnDrag(PointerEventData& eventData) {
 void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::Scrollbar)

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
+#include "engine/TypeRegistration.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/PointerEventData.h"
 #include "engine/UI/RectTransform.h"
@@ -150,3 +151,5 @@ void Slider::OnDrag(PointerEventData& eventData) {
 void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::Slider)

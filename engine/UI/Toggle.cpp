@@ -1,5 +1,6 @@
 #include "engine/UI/Toggle.h"
 
+#include "engine/TypeRegistration.h"
 #include "engine/UI/PointerEventData.h"
 
 namespace engine::UI {
@@ -35,3 +36,5 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::Toggle)

@@ -165,7 +165,8 @@ TEST_F(ControlsTest, AScrollbarFollowsItsHandleAndStepsTowardsAPressOnTheTrack) 
 }
 
 TEST_F(ControlsTest, FillAmountsAreClampedAndTextsAreKeptAsGiven) {
-    engine::Sprite icon("Icon_Gem");
+    engine::Sprite icon;
+    icon.SetName("Icon_Gem");
     Image* gauge = MakeImage(canvas, "Gauge", {0, 0}, {100, 20});
     gauge->SetSprite(&icon);
     gauge->SetType(Image::Type::Filled);

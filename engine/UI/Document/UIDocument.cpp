@@ -1,5 +1,6 @@
 #include "engine/UI/Document/UIDocument.h"
 
+#include "engine/TypeRegistration.h"
 #include "engine/UI/PointerEventData.h"
 
 namespace engine::UI {
@@ -61,3 +62,5 @@ void UIDocument::OnPointerUp(PointerEventData& eventData) {
 }
 
 }  // namespace engine::UI
+
+OUTPOST_REGISTER_COMPONENT(engine::UI::UIDocument)
