@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/Color.h"
+#include "engine/Vector2.h"
+
+namespace engine::UI {
+
+class Canvas;
+class IEventCamera;
+class RectTransform;
+
+// Something drawn on a canvas: a colour over the object's rectangle. A graphic that is a
+// raycast target catches pointers that land on its rectangle (see GraphicRaycaster).
+class Graphic : public Behaviour {
+public:
+    const engine::Color& GetColor() const { return m_Color; }
+    void SetColor(const engine::Color& color) { m_Color = color; }
+    bool RaycastTarget() const { return m_RaycastTarget; }
+    void SetRaycastTarget(bool value) { m_RaycastTarget = value; }
+
+    // The nearest enabled canvas on the object or above it, or null.
+    Canvas* GetCanvas() const;
+    RectTransform* GetRectTransform() const;
+    // Drawn at all: active in the hierarchy and enabled.
+    bool IsActive() const { return IsActiveAndEnabled(); }
+    // Whether a pointer at the screen point may land here, given the canvas groups above
+    // (the rectangle itself is tested by the raycaster).
+    virtual bool Raycast(const Vector2& screenPoint, const IEventCamera* eventCamera) const;
+    // The colour's alpha times the canvas groups' alphas.
+    float EffectiveAlpha() const;
+
+    void Awake() override;
+
+    engine::Color m_Color = engine::Color::White();
+    bool m_RaycastTarget = true;
+
+protected:
+    Graphic() = default;
+};
+
+}  // namespace engine::UI

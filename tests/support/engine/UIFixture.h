@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Input/ScriptedInput.h"
+#include "engine/Screen.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/CanvasGroup.h"
+#include "engine/UI/EventSystem.h"
+#include "engine/UI/GraphicRaycaster.h"
+#include "engine/UI/IEventCamera.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "support/engine/EngineFixture.h"
+
+namespace enginetest {
+
+// An orthographic camera looking along +z from `m_Centre`, showing `m_HalfHeight` world
+// units above and below its centre over the whole screen.
+class OrthoCamera : public engine::Behaviour, public engine::UI::IEventCamera {
+public:
+    engine::Vector3 m_Centre{0.0f, 0.0f, -10.0f};
+    float m_HalfHeight = 5.0f;
+    float m_Depth = 0.0f;
+
+    engine::Vector3 WorldToScreenPoint(const engine::Vector3& w) const override {
+        const float W = static_cast<float>(engine::Screen::Width()), H = static_cast<float>(engine::Screen::Height());
+        const float halfWidth = m_HalfHeight * W / H;
+        return {(w.x - m_Centre.x) / halfWidth * W * 0.5f + W * 0.5f, (w.y - m_Centre.y) / m_HalfHeight * H * 0.5f + H * 0.5f,
+                w.z - m_Centre.z};
+    }
+    engine::Vector3 ScreenToWorldPoint(const engine::Vector3& s) const override {
+        const float W = static_cast<float>(engine::Screen::Width()), H = static_cast<float>(engine::Screen::Height());
+        const float halfWidth = m_HalfHeight * W / H;
+        return {m_Centre.x + (s.x - W * 0.5f) / (W * 0.5f) * halfWidth, m_Centre.y + (s.y - H * 0.5f) / (H * 0.5f) * m_HalfHeight,
+                m_Centre.z + s.z};
+    }
+    float Depth() const override { return m_Depth; }
+};
+
+// A headless runtime with a 1000 x 2000 screen, an event system and a scripted input.
+class UITest : public EngineTest {
+protected:
+    UITest() {
+        engine::Screen::SetResolution(1000, 2000);
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::UI::EventSystem>();
+        script = engine::ScriptedInput::Install();
+    }
+    ~UITest() override { engine::Screen::Reset(); }
+
+    // An overlay canvas with a raycaster.
+    engine::UI::Canvas* MakeCanvas(const std::string& name, int32_t sortingOrder = 0) {
+        auto* rt = engine::UI::RectTransform::Create(name);
+        auto* canvas = rt->GetGameObject()->AddComponent<engine::UI::Canvas>();
+        canvas->SetSortingOrder(sortingOrder);
+        rt->GetGameObject()->AddComponent<engine::UI::GraphicRaycaster>();
+        return canvas;
+    }
+    // An image centred at `position` (anchors in the middle of the parent), of `size`.
+    engine::UI::Image* MakeImage(engine::Component* parent, const std::string& name, engine::Vector2 position,
+                                 engine::Vector2 size) {
+        auto* rt = engine::UI::RectTransform::Create(name, parent->GetTransform());
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(position);
+        return rt->GetGameObject()->AddComponent<engine::UI::Image>();
+    }
+    engine::UI::Button* MakeButton(engine::Component* parent, const std::string& name, engine::Vector2 position,
+                                   engine::Vector2 size, int* clicks) {
+        engine::UI::Image* image = MakeImage(parent, name, position, size);
+        auto* button = image->GetGameObject()->AddComponent<engine::UI::Button>();
+        button->SetTargetGraphic(image);
+        if (clicks) button->OnClick().AddListener([clicks] { ++*clicks; });
+        return button;
+    }
+    // Runs frames until the script has nothing left, plus one.
+    void RunScript() {
+        for (int i = 0; i < 100 && !script->Idle(); ++i) Rt().Step();
+        Rt().Step();
+    }
+
+    std::shared_ptr<engine::ScriptedInput> script;
+};
+
+}  // namespace enginetest
