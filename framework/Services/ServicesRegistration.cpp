@@ -6,6 +6,8 @@
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Localisation/LocaFile.h"
 #include "framework/Localisation/LocaManager.h"
+#include "framework/Localisation/UILoca.h"
+#include "framework/Localisation/UILocaFont.h"
 #include "framework/Notifications/NotificationsManager.h"
 #include "framework/Rate/RateGameSettingsData.h"
 #include "framework/Rate/RateManager.h"
@@ -17,6 +19,8 @@ void RegisterLocalisationSoundAndDeviceServices() {
     static const bool registered = [] {
         engine::DataAssetRegistry::Register<LocaFile>("LocaFile");
         engine::ComponentRegistry::Register<LocaManager>("LocaManager");
+        engine::ComponentRegistry::Register<UILoca>("UILoca");
+        engine::ComponentRegistry::Register<UILocaFont>("UILocaFont");
         engine::ComponentRegistry::Register<HapticManager>("HapticManager");
         engine::ComponentRegistry::Register<RateManager>("RateManager");
         engine::ComponentRegistry::Register<RatePopUpView>("RatePopUpView");

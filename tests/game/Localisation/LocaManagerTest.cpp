@@ -13,6 +13,9 @@
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "framework/Localisation/LocaManager.h"
+#include "framework/Localisation/UILoca.h"
+#include "framework/Localisation/UILocaFont.h"
+#include "engine/UI/Text.h"
 #include "framework/Services/ServicesRegistration.h"
 #include "platform/device/DeviceLocale.h"
 #include "support/game/GameTestFixture.h"
@@ -208,6 +211,47 @@ TEST_F(LocaManagerTest, ManagerSurvivesSceneLoads) {
     UnloadScene();
     EXPECT_EQ(LocaManager::Instance(), loca);
     EXPECT_EQ(loca->GetText("WHO"), "english");
+}
+
+TEST_F(LocaManagerTest, LabelsTakeTheTextOfTheirKeyAndTheLanguagesFont) {
+    engine::Application::SetSystemLanguage(SystemLanguage::French);
+    LocaManager* loca = NewManager();
+    auto* label = engine::GameObject::Create("Title");
+    auto* text = label->AddComponent<engine::UI::Text>();
+    text->SetFont("Fonts/Default");
+    label->AddComponent<UILoca>()->m_LocaKey = "GREETING";
+    label->AddComponent<UILocaFont>();
+    auto* other = engine::GameObject::Create("Other");
+    auto* otherText = other->AddComponent<engine::UI::Text>();
+    auto* otherLoca = other->AddComponent<UILoca>();
+    otherLoca->m_LocaKey = "NO_SUCH_KEY";
+    otherLoca->m_TMPText = otherText;
+    EXPECT_FALSE(loca->m_Initialized);  // nothing happens before the first request
+
+    Rt().Step(1.0 / 60.0);
+    EXPECT_EQ(text->GetText(), "Hello from french");
+    EXPECT_EQ(text->Font(), "Fonts/Main");
+    EXPECT_EQ(otherText->GetText(), "Undefined");
+    EXPECT_EQ(m_Log.Count("[LocaManager] Set language"), 1u);
+
+    // Without a font the label keeps its own.
+    loca->m_FontAsset = nullptr;
+    auto* plain = engine::GameObject::Create("Plain");
+    auto* plainText = plain->AddComponent<engine::UI::Text>();
+    plainText->SetFont("Fonts/Default");
+    plain->AddComponent<UILocaFont>();
+    Rt().Step(1.0 / 60.0);
+    EXPECT_EQ(plainText->Font(), "Fonts/Default");
+}
+
+TEST_F(LocaManagerTest, FontLabelStartingFirstBuildsTheTable) {
+    LocaManager* loca = NewManager();
+    auto* label = engine::GameObject::Create("Title");
+    label->AddComponent<engine::UI::Text>();
+    label->AddComponent<UILocaFont>();
+    Rt().Step(1.0 / 60.0);
+    EXPECT_TRUE(loca->m_Initialized);
+    EXPECT_EQ(FontNames(loca->m_FontAsset->FallbackFontTable()), std::vector<std::string>{"Fonts/Latin"});
 }
 
 // The game's own localisation files.
