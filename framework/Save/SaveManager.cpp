@@ -3,13 +3,14 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/culture/Number.h"
 #include "platform/save/SaveStoreError.h"
-#include "sdk/foundation/Application/ApplicationInfo.h"
 #include "sdk/foundation/Orbix/DataPrivacy/Manager.h"
 #include "sdk/foundation/Reflection/TypeName.h"
 
@@ -54,7 +55,7 @@ platform::SaveFileStore& SaveManager::Store() {
     std::lock_guard lock(g_StoreMutex);
     auto& slot = StoreSlot();
     if (!slot) {
-        slot = std::make_shared<platform::SaveFileStore>(Nuvio::Sdk::Foundation::ApplicationInfo::PersistentDataPath());
+        slot = std::make_shared<platform::SaveFileStore>(engine::Application::PersistentDataPath());
     }
     return *slot;
 }
@@ -66,6 +67,11 @@ void SaveManager::SetStore(std::shared_ptr<platform::SaveFileStore> _Store) {
 
 // ---------------------------------------------------------------------------------------
 // Creation and the application's pause, focus and quit
+
+void SaveManager::Fields(engine::FieldVisitor& _Visitor) {
+    _Visitor.Field("m_DefaultSCValue", m_DefaultSCValue);
+    _Visitor.Field("m_DefaultHCValue", m_DefaultHCValue);
+}
 
 void SaveManager::Awake() {
     m_IsLevelEnding = false;
@@ -216,7 +222,7 @@ void SaveManager::StoreCachedFiles() {
 
 void SaveManager::ManageVersions() {
     float saved = Get(c_VersionKey);
-    std::string versionText = Nuvio::Sdk::Foundation::ApplicationInfo::ApplicationVersion();
+    std::string versionText = engine::Application::Version();
     std::optional<float> parsed = Number::TryParseFloat(ReplaceAll(versionText, ".", ","),
                                                         platform::NumberStyles::FloatAndThousands,
                                                         CultureInfo::CurrentCulture());

@@ -15,6 +15,7 @@
 #include "platform/save/SaveValue.h"
 
 namespace engine {
+class FieldVisitor;
 class GameObject;
 }
 
@@ -124,13 +125,14 @@ public:
     engine::Event<bool> onSoundToggled;
 
     // The store every SaveManager uses. On first use: one rooted at the application's
-    // persistent-data path. The cache outlives scenes, like the files.
+    // persistent-data path (engine::Application::PersistentDataPath). The cache outlives scenes, like the files.
     static platform::SaveFileStore& Store();
     // Replaces the store (tests, or a run with its own save folder); null goes back to the
     // default one on next use.
     static void SetStore(std::shared_ptr<platform::SaveFileStore> _Store);
 
     int32_t ExecutionOrder() const override { return c_ExecutionOrder; }
+    void Fields(engine::FieldVisitor& _Visitor) override;
     void Awake() override;
     void OnApplicationPause(bool _Paused) override;
     void OnApplicationFocus(bool _Focused) override;

@@ -21,14 +21,19 @@ public:
     // created. The instance is cached until its object is destroyed (a scene reload); a
     // miss searches the loaded scenes and warns when more than one T exists.
     static T* Instance() {
-        std::lock_guard lock(s_lock);
-        if (T* cached = s_instance.Get()) return cached;
-        std::vector<T*> found = engine::Object::FindObjectsOfType<T>(true);
-        s_instance = found.empty() ? nullptr : found.front();
-        if (found.size() >= 2) {
-            engine::Debug::LogWarning("There is more than one manager of this type in this scene : " + TypeName());
+        T* instance = nullptr;
+        bool duplicated = false;
+        {
+            std::lock_guard lock(s_lock);
+            if (T* cached = s_instance.Get()) return cached;
+            std::vector<T*> found = engine::Object::FindObjectsOfType<T>(true);
+            s_instance = found.empty() ? nullptr : found.front();
+            instance = s_instance.Get();
+            duplicated = found.size() >= 2;
         }
-        return s_instance.Get();
+        // Logged outside the lock: a log sink may look a manager up itself.
+        if (duplicated) engine::Debug::LogWarning("There is more than one manager of this type in this scene : " + TypeName());
+        return instance;
     }
 
     // Activates or deactivates the object that carries Instance() (nothing when absent).

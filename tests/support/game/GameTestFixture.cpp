@@ -3,20 +3,18 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/Application.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Time.h"
 #include "framework/Save/SaveManager.h"
 #include "platform/culture/CultureInfo.h"
 #include "platform/culture/LocalTimeZone.h"
-#include "sdk/foundation/Application/ApplicationInfo.h"
 
 namespace outpost::gametest {
 
-using Nuvio::Sdk::Foundation::ApplicationInfo;
-
 void GameTest::SetUp() {
     SdkTestFixture::SetUp();
-    m_PreviousApp = ApplicationInfo::Active();
+    engine::Application::SetPersistentDataPath(m_Dir.Path());
     SetAppVersion("1.0");
     platform::CultureInfo::SetCurrentCulture(platform::CultureInfo::InvariantCulture());
     platform::LocalTimeZone::UseFixedOffset(platform::TimeSpan());
@@ -31,7 +29,7 @@ void GameTest::TearDown() {
     platform::DateTime::SetClock({});
     platform::LocalTimeZone::UseSystem();
     platform::CultureInfo::SetCurrentCulture(platform::CultureInfo::InvariantCulture());
-    ApplicationInfo::SetActive(m_PreviousApp);
+    engine::Application::ResetSettings();
     SdkTestFixture::TearDown();
 }
 
@@ -63,10 +61,7 @@ void GameTest::UnloadScene() {
 }
 
 void GameTest::SetAppVersion(const std::string& _Version) {
-    auto profile = Nuvio::Sdk::Foundation::ApplicationProfile::Desktop();
-    profile.ApplicationVersion = _Version;
-    profile.PersistentDataPath = m_Dir.Path();
-    ApplicationInfo::SetActive(std::make_shared<Nuvio::Sdk::Foundation::DesktopApplicationInfo>(profile));
+    engine::Application::SetVersion(_Version);
 }
 
 void GameTest::SetWallClock(const platform::DateTime& _UtcNow) {

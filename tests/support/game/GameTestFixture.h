@@ -13,7 +13,6 @@
 #include "platform/culture/DateTime.h"
 #include "platform/save/SaveFileStore.h"
 #include "platform/save/SaveValue.h"
-#include "sdk/foundation/Application/IApplicationInfo.h"
 #include "support/platform/TempDir.h"
 #include "support/sdk/SdkTestFixture.h"
 
@@ -70,7 +69,6 @@ protected:
     outpost::test::TempDir m_Dir;
     std::shared_ptr<platform::SaveFileStore> m_Store;
     std::string m_FailingPath;
-    std::shared_ptr<Nuvio::Sdk::Foundation::IApplicationInfo> m_PreviousApp;
     std::unique_ptr<engine::Runtime> m_Runtime;
 };
 
