@@ -48,7 +48,7 @@ protected:
         engine::GameObject::Create("EventSystem")->AddComponent<engine::UI::EventSystem>();
         script = engine::ScriptedInput::Install();
     }
-    ~UITest() override { engine::Screen::Reset(); }
+    ~UITest() override { engine::Screen::ResetSettings(); }
 
     // An overlay canvas with a raycaster.
     engine::UI::Canvas* MakeCanvas(const std::string& name, int32_t sortingOrder = 0) {
