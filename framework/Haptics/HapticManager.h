@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/FieldVisitor.h"
 #include "framework/Haptics/AndroidTaptic.h"
 #include "framework/Singleton/SingletonMB.h"
 
@@ -38,4 +39,9 @@ public:
     // Takes the vibration setting of the save store.
     void Start() override;
     void LateUpdate() override;
+    void Fields(engine::FieldVisitor& _Visitor) override {
+        _Visitor.Field("m_MinLightFrequency", m_MinLightFrequency);
+        _Visitor.Field("m_MinMediumFrequency", m_MinMediumFrequency);
+        _Visitor.Field("m_MinHardFrequency", m_MinHardFrequency);
+    }
 };

@@ -11,6 +11,7 @@
 #include "framework/Notifications/NotificationsManager.h"
 #include "framework/Rate/RateGameSettingsData.h"
 #include "framework/Rate/RateManager.h"
+#include "framework/Sound/SoundManager.h"
 #include "monetisation/Shop/DailyRewardData.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/Views/RatePopUpView.h"
@@ -22,6 +23,7 @@ void RegisterLocalisationSoundAndDeviceServices() {
         engine::ComponentRegistry::Register<UILoca>("UILoca");
         engine::ComponentRegistry::Register<UILocaFont>("UILocaFont");
         engine::ComponentRegistry::Register<HapticManager>("HapticManager");
+        engine::ComponentRegistry::Register<SoundManager>("SoundManager");
         engine::ComponentRegistry::Register<RateManager>("RateManager");
         engine::ComponentRegistry::Register<RatePopUpView>("RatePopUpView");
         engine::ComponentRegistry::Register<NotificationsManager>("NotificationsManager");

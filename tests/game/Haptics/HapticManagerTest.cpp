@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "framework/Services/ServicesRegistration.h"
 #include "engine/Time.h"
 #include "framework/Haptics/AndroidTaptic.h"
 #include "framework/Haptics/HapticManager.h"
@@ -143,4 +147,17 @@ TEST_F(HapticManagerTest, PulsesOnAnOldPhoneUseTheLegacyCall) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, VibratorCall::Kind::Vibrate);
     EXPECT_EQ(calls[0].milliseconds, 20);
+}
+
+TEST_F(HapticManagerTest, TheGamesTemplateLoadsItsIntervals) {
+    RegisterLocalisationSoundAndDeviceServices();
+    engine::Resources::UnloadAll();
+    auto* original = engine::Resources::Load<engine::Template>("Templates/HapticManager");
+    ASSERT_NE(original, nullptr);
+    auto* haptics = engine::Instantiate(original)->GetComponent<HapticManager>();
+    ASSERT_NE(haptics, nullptr);
+    EXPECT_GT(haptics->m_MinLightFrequency, 0.0f);
+    EXPECT_GT(haptics->m_MinMediumFrequency, 0.0f);
+    EXPECT_GT(haptics->m_MinHardFrequency, 0.0f);
+    EXPECT_TRUE(m_Log.Lines(engine::LogType::Error).empty());
 }
