@@ -95,26 +95,46 @@ void Run(benchmark::State& state, engine::Broadphase broadphase) {
 void TriggerStepSpatialHash(benchmark::State& state) { Run(state, engine::Broadphase::SpatialHash); }
 void TriggerStepBruteForce(benchmark::State& state) { Run(state, engine::Broadphase::BruteForce); }
 
-// The same motion under both broadphases must give the same contacts at every step.
-bool SameContacts(int steps) {
+// The same scene and motion under each broadphase, one after the other: the contacts of
+// every step and the callbacks sent must be the same.
+struct Record {
+    std::vector<std::vector<uint64_t>> contacts;
+    engine::PhysicsWorld::Counters counters;
+};
+
+Record RecordRun(engine::Broadphase broadphase, int steps) {
     Arena arena;
-    size_t total = 0;
+    arena.world->SetBroadphase(broadphase);
+    Record r;
     for (int i = 0; i < steps; ++i) {
         arena.Step();
-        arena.world->SetBroadphase(engine::Broadphase::BruteForce);
-        auto brute = arena.world->ComputeContacts();
-        arena.world->SetBroadphase(engine::Broadphase::SpatialHash);
-        auto spatial = arena.world->ComputeContacts();
-        if (brute != spatial) {
-            std::printf("contacts differ at step %d: brute force %zu, spatial hash %zu\n", i, brute.size(),
-                        spatial.size());
+        r.contacts.push_back(arena.world->ContactKeys());
+    }
+    r.counters = arena.world->EventCounters();
+    return r;
+}
+
+bool SameEvents(int steps) {
+    Record spatial = RecordRun(engine::Broadphase::SpatialHash, steps);
+    Record brute = RecordRun(engine::Broadphase::BruteForce, steps);
+    for (int i = 0; i < steps; ++i) {
+        if (spatial.contacts[static_cast<size_t>(i)] != brute.contacts[static_cast<size_t>(i)]) {
+            std::printf("contacts differ at step %d\n", i);
             return false;
         }
-        total += spatial.size();
     }
-    const auto& c = arena.world->EventCounters();
-    std::printf("identical contacts over %d steps (%zu contacts in all; %llu enters, %llu exits)\n", steps, total,
-                static_cast<unsigned long long>(c.enters), static_cast<unsigned long long>(c.exits));
+    const auto& a = spatial.counters;
+    const auto& b = brute.counters;
+    if (a.enters != b.enters || a.exits != b.exits || a.stays != b.stays) {
+        std::printf("callbacks differ: %llu/%llu/%llu against %llu/%llu/%llu\n",
+                    static_cast<unsigned long long>(a.enters), static_cast<unsigned long long>(a.exits),
+                    static_cast<unsigned long long>(a.stays), static_cast<unsigned long long>(b.enters),
+                    static_cast<unsigned long long>(b.exits), static_cast<unsigned long long>(b.stays));
+        return false;
+    }
+    std::printf("identical over %d steps: %llu enters, %llu exits, %llu stays under both\n", steps,
+                static_cast<unsigned long long>(a.enters), static_cast<unsigned long long>(a.exits),
+                static_cast<unsigned long long>(a.stays));
     return true;
 }
 
@@ -133,7 +153,7 @@ int main(int argc, char** argv) {
             --argc;
             break;
         }
-    if (check && !SameContacts(100)) return 1;
+    if (check && !SameEvents(100)) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -93,7 +93,6 @@ private:
     bool m_hasPath = false;
     bool m_isStopped = false;
     bool m_onNavMesh = false;
-    bool m_warnedOffMesh = false;
 };
 
 }  // namespace engine

@@ -22,7 +22,12 @@ struct RaycastHit;
 //  - enter: the overlap begins, also when a collider is enabled or its object activated
 //    while already inside;
 //  - exit: the overlap ends because something moved (teleports included), on the next step;
+//    also when the pair stops qualifying while both colliders stay (a layer that no longer
+//    meets, no trigger or no body left);
 //  - disabling, deactivating or destroying either collider ends its contacts silently.
+// Callbacks go to every component of both objects (and of the body's object when the
+// collider sits on a child), exits first, then enters, then stays; a callback that turns
+// either collider off stops the rest of that contact's delivery.
 class Collider : public Behaviour {
 public:
     bool IsTrigger() const { return m_isTrigger; }

@@ -57,13 +57,8 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) {
     m_hook = runtime.AddHook(FrameStage::AfterFixedStep, [this] { Step(Time::FixedDeltaTime()); });
 }
 
-PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : m_colliders) {
-        c->m_serial = 0;
-        c->m_body = nullptr;
-    }
-    for (Rigidbody* b : m_bodies) b->m_inWorld = false;
-}
+// Every collider and body has left by now: the runtime destroys its objects first.
+PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Current() {
     Runtime* runtime = Runtime::TryCurrent();
@@ -200,8 +195,8 @@ void PhysicsWorld::FindPairs(std::vector<uint64_t>& keys, std::vector<Contact>* 
             for (uint32_t j = 0; j < n; ++j) TestPair(i, j, keys, contacts);
         }
     } else {
-        // Spatial hash, rebuilt each step: every collider goes into the cells its box
-        // covers (a counting sort into buckets), then each body looks at its own cells.
+        // Spatial hash of the colliders that have a body, rebuilt each step (a counting
+        // sort into buckets); then every collider looks in the cells its box covers.
         const float inv = 1.0f / m_cellSize;
         m_ranges.resize(n);
         m_large.clear();
@@ -212,8 +207,9 @@ void PhysicsWorld::FindPairs(std::vector<uint64_t>& keys, std::vector<Contact>* 
             r = {CellOf(mn.x, inv), CellOf(mn.y, inv), CellOf(mn.z, inv), CellOf(mx.x, inv), CellOf(mx.y, inv),
                  CellOf(mx.z, inv), false};
             int64_t cells = static_cast<int64_t>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) * (r.z1 - r.z0 + 1);
-            if (cells > c_MaxCellsPerCollider) {
-                r.large = true;
+            r.large = cells > c_MaxCellsPerCollider;
+            if (!m_hasBody[i]) continue;
+            if (r.large) {
                 m_large.push_back(i);
             } else {
                 entries += static_cast<size_t>(cells);
@@ -229,32 +225,40 @@ void PhysicsWorld::FindPairs(std::vector<uint64_t>& keys, std::vector<Contact>* 
                 for (int32_t y = r.y0; y <= r.y1; ++y)
                     for (int32_t z = r.z0; z <= r.z1; ++z) f(CellKey(x, y, z));
         };
-        for (uint32_t i = 0; i < n; ++i)
-            if (!m_ranges[i].large) forCells(m_ranges[i], [&](uint64_t key) { ++m_bucketStart[(Mix(key) & bucketMask) + 1]; });
-        for (size_t b = 0; b < buckets; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
-        m_bucketFill.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
-        for (uint32_t i = 0; i < n; ++i)
-            if (!m_ranges[i].large)
-                forCells(m_ranges[i], [&](uint64_t key) { m_entries[m_bucketFill[Mix(key) & bucketMask]++] = {key, i}; });
-
-        auto visit = [&](uint32_t i, uint32_t j) {
-            if (m_seen[j] == m_stamp) return;
-            m_seen[j] = m_stamp;
-            TestPair(i, j, keys, contacts);
-        };
+        m_bodyIndices.clear();
         for (uint32_t i = 0; i < n; ++i) {
             if (!m_hasBody[i]) continue;
+            m_bodyIndices.push_back(i);
+            if (!m_ranges[i].large)
+                forCells(m_ranges[i], [&](uint64_t key) { ++m_bucketStart[(Mix(key) & bucketMask) + 1]; });
+        }
+        for (size_t b = 0; b < buckets; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
+        m_bucketFill.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
+        for (uint32_t i : m_bodyIndices)
+            if (!m_ranges[i].large)
+                forCells(m_ranges[i], [&](uint64_t key) { m_entries[m_bucketFill[Mix(key) & bucketMask]++] = {key, i}; });
+        if (m_bodyIndices.empty()) return;
+
+        // i has a body; j is the collider looking.
+        auto visit = [&](uint32_t i, uint32_t j) {
+            if (m_seen[i] == m_stamp) return;
+            m_seen[i] = m_stamp;
+            TestPair(i, j, keys, contacts);
+        };
+        for (uint32_t j = 0; j < n; ++j) {
             ++m_stamp;
-            if (m_ranges[i].large) {
-                for (uint32_t j = 0; j < n; ++j) visit(i, j);
+            if (m_ranges[j].large) {
+                for (uint32_t i : m_bodyIndices) visit(i, j);
                 continue;
             }
-            forCells(m_ranges[i], [&](uint64_t key) {
-                uint64_t b = Mix(key) & bucketMask;
-                for (uint32_t e = m_bucketStart[b], end = m_bucketStart[b + 1]; e < end; ++e)
-                    if (m_entries[e].cell == key) visit(i, m_entries[e].index);
-            });
-            for (uint32_t j : m_large) visit(i, j);
+            if (entries > 0) {
+                forCells(m_ranges[j], [&](uint64_t key) {
+                    uint64_t b = Mix(key) & bucketMask;
+                    for (uint32_t e = m_bucketStart[b], end = m_bucketStart[b + 1]; e < end; ++e)
+                        if (m_entries[e].cell == key) visit(m_entries[e].index, j);
+                });
+            }
+            for (uint32_t i : m_large) visit(i, j);
         }
     }
     if (contacts) {
@@ -264,6 +268,13 @@ void PhysicsWorld::FindPairs(std::vector<uint64_t>& keys, std::vector<Contact>* 
     } else {
         std::sort(keys.begin(), keys.end());
     }
+}
+
+std::vector<uint64_t> PhysicsWorld::ContactKeys() const {
+    std::vector<uint64_t> keys;
+    keys.reserve(m_contacts.size());
+    for (const Contact& c : m_contacts) keys.push_back(c.key);
+    return keys;
 }
 
 std::vector<uint64_t> PhysicsWorld::ComputeContacts() {

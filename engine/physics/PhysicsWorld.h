@@ -61,6 +61,8 @@ public:
     // Evaluates the overlaps only: the contacts of the current transforms, as pairs of
     // registration numbers (low first), sorted. No callbacks and nothing remembered.
     std::vector<uint64_t> ComputeContacts();
+    // The contacts of the last step, in the same form.
+    std::vector<uint64_t> ContactKeys() const;
 
     // Queries over the current transforms, in registration order.
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask, bool includeTriggers);
@@ -122,7 +124,8 @@ private:
     std::vector<Entry> m_entries;  // by bucket
     std::vector<uint32_t> m_bucketStart;
     std::vector<uint32_t> m_bucketFill;
-    std::vector<uint32_t> m_large;
+    std::vector<uint32_t> m_large;        // bodies' colliders spanning too many cells
+    std::vector<uint32_t> m_bodyIndices;  // colliders with a body
     uint32_t m_stamp = 0;
 
     std::array<uint32_t, LayerMask::c_LayerCount> m_layerMasks;  // bit j of [i]: i meets j
