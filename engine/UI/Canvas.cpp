@@ -86,6 +86,16 @@ void Canvas::DriveRect(RectTransform& rect) const {
     rect.m_hasWritten = true;
 }
 
+void Canvas::Fields(FieldVisitor& v) {
+    v.Field("m_RenderMode", m_RenderMode);
+    v.Field("m_WorldCamera", m_WorldCamera);
+    v.Field("m_PlaneDistance", m_PlaneDistance);
+    v.Field("m_ScaleFactor", m_ScaleFactor);
+    v.Field("m_ReferencePixelsPerUnit", m_ReferencePixelsPerUnit);
+    v.Field("m_SortingOrder", m_SortingOrder);
+    v.Field("m_OverrideSorting", m_OverrideSorting);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::Canvas)

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "engine/Behaviour.h"
+#include "engine/EnumNames.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
 #include "engine/UI/IEventCamera.h"
 
@@ -15,6 +17,7 @@ enum class RenderMode {
     ScreenSpaceCamera,   // in front of a camera at a plane distance, covering its view
     WorldSpace,          // a rectangle in the world, seen through its event camera
 };
+OUTPOST_ENUM_NAMES(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
 // The area UI graphics are drawn in. A root canvas in screen space covers the screen; its
 // scale factor (from a CanvasScaler on the same object when there is one) sets how many
@@ -54,6 +57,7 @@ public:
     void DriveRect(RectTransform& rect) const;
 
     void Awake() override;
+    void Fields(FieldVisitor& v) override;
 
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
     Ref<IEventCamera> m_WorldCamera;

@@ -54,6 +54,13 @@ bool CanvasGroup::RaycastsAllowedAt(const GameObject* gameObject) {
     return allowed;
 }
 
+void CanvasGroup::Fields(FieldVisitor& v) {
+    v.Field("m_Alpha", m_Alpha);
+    v.Field("m_Interactable", m_Interactable);
+    v.Field("m_BlocksRaycasts", m_BlocksRaycasts);
+    v.Field("m_IgnoreParentGroups", m_IgnoreParentGroups);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::CanvasGroup)

@@ -333,6 +333,10 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
     }
 }
 
+void EventSystem::Fields(FieldVisitor& v) {
+    v.Field("m_DragThreshold", m_DragThreshold);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::EventSystem)

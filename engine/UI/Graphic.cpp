@@ -27,4 +27,9 @@ bool Graphic::Raycast(const Vector2& screenPoint, const IEventCamera* eventCamer
 
 float Graphic::EffectiveAlpha() const { return m_Color.a * CanvasGroup::AlphaAt(GetGameObject()); }
 
+void Graphic::Fields(FieldVisitor& v) {
+    v.Field("m_Color", m_Color);
+    v.Field("m_RaycastTarget", m_RaycastTarget);
+}
+
 }  // namespace engine::UI

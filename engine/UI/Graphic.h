@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Vector2.h"
 
 namespace engine::UI {
@@ -31,6 +32,7 @@ public:
     float EffectiveAlpha() const;
 
     void Awake() override;
+    void Fields(FieldVisitor& v) override;
 
     engine::Color m_Color = engine::Color::White();
     bool m_RaycastTarget = true;

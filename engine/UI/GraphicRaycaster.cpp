@@ -109,6 +109,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     }
 }
 
+void GraphicRaycaster::Fields(FieldVisitor& v) {
+    v.Field("m_IgnoreReversedGraphics", m_IgnoreReversedGraphics);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::GraphicRaycaster)

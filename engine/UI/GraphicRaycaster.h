@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/FieldVisitor.h"
 #include "engine/UI/BaseRaycaster.h"
 
 namespace engine::UI {
@@ -24,6 +25,7 @@ public:
     Canvas* GetCanvas() const;
     bool IgnoreReversedGraphics() const { return m_IgnoreReversedGraphics; }
     void SetIgnoreReversedGraphics(bool value) { m_IgnoreReversedGraphics = value; }
+    void Fields(FieldVisitor& v) override;
 
     // Skip graphics that face away from the camera.
     bool m_IgnoreReversedGraphics = true;

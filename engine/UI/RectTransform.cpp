@@ -276,6 +276,14 @@ Vector3 RectTransform::InverseTransformPoint(const Vector3& p) const {
     return GetTransform()->InverseTransformPoint(p);
 }
 
+void RectTransform::Fields(FieldVisitor& v) {
+    v.Field("m_AnchorMin", m_AnchorMin);
+    v.Field("m_AnchorMax", m_AnchorMax);
+    v.Field("m_AnchoredPosition", m_AnchoredPosition);
+    v.Field("m_SizeDelta", m_SizeDelta);
+    v.Field("m_Pivot", m_Pivot);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::RectTransform)

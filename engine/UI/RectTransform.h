@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Quaternion.h"
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
@@ -81,6 +82,8 @@ public:
     // Brings the Transforms of this rectangle and of its parents up to date (every read
     // does it).
     void ForceUpdateRectTransforms() const;
+
+    void Fields(FieldVisitor& v) override;
 
     // Designer-set values (content writes them directly).
     Vector2 m_AnchorMin{0.5f, 0.5f};

@@ -132,6 +132,16 @@ void Scrollbar::OnDrag(PointerEventData& eventData) {
 
 void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
+void Scrollbar::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("m_HandleRect", m_HandleRect);
+    v.Field("m_Direction", m_Direction);
+    v.Field("m_Value", m_Value);
+    v.Field("m_Size", m_Size);
+    v.Field("m_NumberOfSteps", m_NumberOfSteps);
+    v.Field("m_OnValueChanged", m_OnValueChanged);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::Scrollbar)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/EnumNames.h"
 #include "engine/Ref.h"
 #include "engine/SceneEvent.h"
 #include "engine/UI/Selectable.h"
@@ -42,6 +43,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnEnable() override;
+    void Fields(FieldVisitor& v) override;
 
     Ref<RectTransform> m_HandleRect;
     Direction m_Direction = Direction::LeftToRight;
@@ -60,5 +62,6 @@ private:
     bool MayDrag(const PointerEventData& eventData) const;
     Vector2 m_offset;
 };
+OUTPOST_ENUM_NAMES(Scrollbar::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 }  // namespace engine::UI

@@ -150,6 +150,18 @@ void Slider::OnDrag(PointerEventData& eventData) {
 
 void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
+void Slider::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("m_FillRect", m_FillRect);
+    v.Field("m_HandleRect", m_HandleRect);
+    v.Field("m_Direction", m_Direction);
+    v.Field("m_MinValue", m_MinValue);
+    v.Field("m_MaxValue", m_MaxValue);
+    v.Field("m_WholeNumbers", m_WholeNumbers);
+    v.Field("m_Value", m_Value);
+    v.Field("m_OnValueChanged", m_OnValueChanged);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::Slider)

@@ -40,6 +40,7 @@ public:
     void Awake() override;
     void OnDisable() override;
     void Update() override;
+    void Fields(FieldVisitor& v) override;
 
     Ref<Doc::VisualTreeAsset> m_VisualTreeAsset;
     Ref<Doc::PanelSettings> m_PanelSettings;
