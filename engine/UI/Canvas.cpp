@@ -1,5 +1,7 @@
 #include "engine/UI/Canvas.h"
 
+#include <unordered_map>
+
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
@@ -9,7 +11,33 @@
 
 namespace engine::UI {
 
-void Canvas::Awake() { RectTransform::Of(GetGameObject()); }
+namespace {
+
+std::unordered_map<const GameObject*, Canvas*>& Woken() {
+    static auto* table = new std::unordered_map<const GameObject*, Canvas*>();
+    return *table;
+}
+
+}  // namespace
+
+Canvas* Canvas::On(const GameObject* gameObject) {
+    auto& table = Woken();
+    auto it = table.find(gameObject);
+    return it == table.end() ? nullptr : it->second;
+}
+
+void Canvas::Awake() {
+    RectTransform* rect = RectTransform::Of(GetGameObject());
+    rect->m_driver = this;
+    rect->m_driverLooked = true;
+    Woken().emplace(GetGameObject(), this);
+}
+
+void Canvas::OnDestroy() {
+    auto& table = Woken();
+    auto it = table.find(GetGameObject());
+    if (it != table.end() && it->second == this) table.erase(it);
+}
 
 RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
 

@@ -56,7 +56,10 @@ public:
     bool DrivesRect() const;
     void DriveRect(RectTransform& rect) const;
 
+    // The canvas of an object (one that has woken), or null.
+    static Canvas* On(const GameObject* gameObject);
     void Awake() override;
+    void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
 
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;

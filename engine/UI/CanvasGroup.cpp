@@ -14,8 +14,10 @@ template <class F>
 void WalkGroups(const GameObject* go, F&& visit) {
     for (const Transform* t = go ? go->GetTransform() : nullptr; t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* group : t->GetGameObject()->GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
+        GameObject* g = t->GetGameObject();
+        for (int32_t i = 1; i < g->ComponentCount(); ++i) {
+            auto* group = dynamic_cast<CanvasGroup*>(g->ComponentAt(i));
+            if (!group || group->IsDestroyed() || !group->Enabled()) continue;
             if (!visit(*group)) return;
             if (group->m_IgnoreParentGroups) stop = true;
         }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 #include "engine/FieldVisitor.h"
+#include "engine/Ref.h"
 #include "engine/Vector2.h"
 
 namespace engine::UI {
@@ -31,7 +34,13 @@ public:
     // The colour's alpha times the canvas groups' alphas.
     float EffectiveAlpha() const;
 
+    // The enabled graphics of an object (registered while they are active and enabled),
+    // for raycasters walking a canvas. Derived types that override OnEnable / OnDisable
+    // call these.
+    static const std::vector<Graphic*>* EnabledOn(const GameObject* gameObject);
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override;
 
     engine::Color m_Color = engine::Color::White();
@@ -39,6 +48,9 @@ public:
 
 protected:
     Graphic() = default;
+
+private:
+    mutable Ref<RectTransform> m_rect;
 };
 
 }  // namespace engine::UI
