@@ -9,7 +9,7 @@
 
 #include "engine/Input/ScriptedInput.h"
 #include "engine/Runtime.h"
-#include "engine/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/CanvasGroup.h"
@@ -55,7 +55,7 @@ struct Hud {
         }
         runtime.Step(1.0 / 60.0);
     }
-    ~Hud() { Screen::Reset(); }
+    ~Hud() { Screen::ResetSettings(); }
 };
 
 void RaycastAll(benchmark::State& state) {

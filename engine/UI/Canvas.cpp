@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/Transform.h"
 #include "engine/TypeRegistration.h"
 #include "engine/UI/CanvasScaler.h"
@@ -70,7 +70,7 @@ int32_t Canvas::SortingOrder() const {
 
 int32_t Canvas::RenderOrder() const { return RootCanvas()->GetInstanceID(); }
 
-IEventCamera* Canvas::EventCamera() const {
+Camera* Canvas::EventCamera() const {
     const Canvas* root = RootCanvas();
     if (root->m_RenderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
     return root->m_WorldCamera.Get();
@@ -88,7 +88,7 @@ void Canvas::DriveRect(RectTransform& rect) const {
     Vector3 position(width * 0.5f, height * 0.5f, 0.0f);
     Quaternion rotation = Quaternion::Identity();
     float worldScale = scale;
-    IEventCamera* camera = m_RenderMode == RenderMode::ScreenSpaceCamera ? m_WorldCamera.Get() : nullptr;
+    Camera* camera = m_RenderMode == RenderMode::ScreenSpaceCamera ? m_WorldCamera.Get() : nullptr;
     if (camera) {
         const float d = m_PlaneDistance;
         Vector3 origin = camera->ScreenToWorldPoint(Vector3(0.0f, 0.0f, d));

@@ -6,7 +6,7 @@
 #include "engine/EnumNames.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
-#include "engine/UI/IEventCamera.h"
+#include "engine/rendering/Camera.h"
 
 namespace engine::UI {
 
@@ -28,8 +28,8 @@ public:
     RenderMode GetRenderMode() const { return m_RenderMode; }
     void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
     // The camera of a camera-space canvas, or the event camera of a world-space one.
-    IEventCamera* WorldCamera() const { return m_WorldCamera.Get(); }
-    void SetWorldCamera(IEventCamera* camera) { m_WorldCamera = camera; }
+    Camera* WorldCamera() const { return m_WorldCamera.Get(); }
+    void SetWorldCamera(Camera* camera) { m_WorldCamera = camera; }
     float PlaneDistance() const { return m_PlaneDistance; }
     void SetPlaneDistance(float distance) { m_PlaneDistance = distance; }
     // Pixels per UI unit; a nested canvas uses its root's, a scaler overrides the field.
@@ -49,7 +49,7 @@ public:
     int32_t RenderOrder() const;
     // The camera through which pointer positions reach this canvas; null for overlay (and
     // for a camera-space canvas without a camera, which then behaves as an overlay).
-    IEventCamera* EventCamera() const;
+    Camera* EventCamera() const;
     RectTransform* GetRectTransform() const;
 
     // Whether this canvas sets its own rectangle (a root canvas in screen space).
@@ -63,7 +63,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
-    Ref<IEventCamera> m_WorldCamera;
+    Ref<Camera> m_WorldCamera;
     float m_PlaneDistance = 100.0f;
     float m_ScaleFactor = 1.0f;
     float m_ReferencePixelsPerUnit = 100.0f;

@@ -56,7 +56,7 @@ Canvas* Graphic::GetCanvas() const {
     return nullptr;
 }
 
-bool Graphic::Raycast(const Vector2& screenPoint, const IEventCamera* eventCamera) const {
+bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) const {
     (void)screenPoint;
     (void)eventCamera;
     return CanvasGroup::RaycastsAllowedAt(GetGameObject());

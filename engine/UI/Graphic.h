@@ -8,10 +8,13 @@
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::UI {
 
 class Canvas;
-class IEventCamera;
 class RectTransform;
 
 // Something drawn on a canvas: a colour over the object's rectangle. A graphic that is a
@@ -30,7 +33,7 @@ public:
     bool IsActive() const { return IsActiveAndEnabled(); }
     // Whether a pointer at the screen point may land here, given the canvas groups above
     // (the rectangle itself is tested by the raycaster).
-    virtual bool Raycast(const Vector2& screenPoint, const IEventCamera* eventCamera) const;
+    virtual bool Raycast(const Vector2& screenPoint, const Camera* eventCamera) const;
     // The colour's alpha times the canvas groups' alphas.
     float EffectiveAlpha() const;
 

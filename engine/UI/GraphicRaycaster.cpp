@@ -8,7 +8,7 @@
 #include "engine/TypeRegistration.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
-#include "engine/UI/IEventCamera.h"
+#include "engine/rendering/Camera.h"
 #include "engine/UI/PointerEventData.h"
 #include "engine/UI/RectTransform.h"
 
@@ -16,7 +16,7 @@ namespace engine::UI {
 
 Canvas* GraphicRaycaster::GetCanvas() const { return GetComponent<Canvas>(); }
 
-IEventCamera* GraphicRaycaster::EventCamera() const {
+Camera* GraphicRaycaster::EventCamera() const {
     Canvas* canvas = GetCanvas();
     return canvas ? canvas->EventCamera() : nullptr;
 }
@@ -75,7 +75,7 @@ void GraphicRaycaster::Collect(GameObject* go, const Frame& parent, bool isRoot,
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) {
     Canvas* canvas = GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) return;
-    IEventCamera* camera = EventCamera();
+    Camera* camera = EventCamera();
     const Vector2 point = eventData.position;
 
     // Every rectangle of the canvas up to date once; then read them as they are.

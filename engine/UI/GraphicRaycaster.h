@@ -25,7 +25,7 @@ namespace engine::UI {
 class GraphicRaycaster : public BaseRaycaster {
 public:
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) override;
-    IEventCamera* EventCamera() const override;
+    Camera* EventCamera() const override;
     int32_t SortOrderPriority() const override;
     int32_t RenderOrderPriority() const override;
     const BaseRaycaster* RootRaycaster() const override;

@@ -7,9 +7,12 @@
 #include "engine/SceneEvent.h"
 #include "engine/UI/Selectable.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::UI {
 
-class IEventCamera;
 class RectTransform;
 
 // A position from 0 to 1 along a track, shown by a handle of a given size (the visible
@@ -58,7 +61,7 @@ private:
     float Snap(float value) const;
     void Set(float value, bool notify);
     void UpdateVisuals();
-    void UpdateDrag(const PointerEventData& eventData, const IEventCamera* camera);
+    void UpdateDrag(const PointerEventData& eventData, const Camera* camera);
     bool MayDrag(const PointerEventData& eventData) const;
     Vector2 m_offset;
 };

@@ -111,7 +111,7 @@ bool Slider::MayDrag(const PointerEventData& eventData) const {
     return IsActiveAndEnabled() && IsInteractable() && eventData.button == InputButton::Left;
 }
 
-void Slider::UpdateDrag(const PointerEventData& eventData, const IEventCamera* camera) {
+void Slider::UpdateDrag(const PointerEventData& eventData, const Camera* camera) {
     RectTransform* area = nullptr;
     if (RectTransform* handle = m_HandleRect.Get()) area = handle->ParentRect();
     if (!area) {
@@ -133,7 +133,7 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
     m_offset = Vector2::Zero();
     RectTransform* handle = m_HandleRect.Get();
-    const IEventCamera* camera = eventData.PressEventCamera();
+    const Camera* camera = eventData.PressEventCamera();
     if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.position, camera)) {
         Vector2 local;
         if (RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.position, camera, local))

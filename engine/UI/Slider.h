@@ -7,9 +7,12 @@
 #include "engine/SceneEvent.h"
 #include "engine/UI/Selectable.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::UI {
 
-class IEventCamera;
 class RectTransform;
 
 // A value between a minimum and a maximum, shown by a fill and a handle, set by code or by
@@ -61,7 +64,7 @@ private:
     float ClampValue(float value) const;
     void Set(float value, bool notify);
     void UpdateVisuals();
-    void UpdateDrag(const PointerEventData& eventData, const IEventCamera* camera);
+    void UpdateDrag(const PointerEventData& eventData, const Camera* camera);
     bool MayDrag(const PointerEventData& eventData) const;
     Vector2 m_offset;
 };

@@ -8,7 +8,7 @@
 #include "engine/JsonUtility.h"
 #include "engine/MethodRegistry.h"
 #include "engine/Resources.h"
-#include "engine/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/Template.h"
 #include "engine/TypeRegistration.h"
 #include "engine/UI/Button.h"
@@ -53,7 +53,7 @@ protected:
         engine::GameObject::Create("EventSystem")->AddComponent<engine::UI::EventSystem>();
         script = engine::ScriptedInput::Install();
     }
-    ~UIContentTest() override { engine::Screen::Reset(); }
+    ~UIContentTest() override { engine::Screen::ResetSettings(); }
     engine::GameObject* Load(const char* path) {
         return engine::Instantiate(engine::Resources::Load<engine::Template>(path));
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
-#include "engine/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/Time.h"
 #include "engine/UI/Document/Button.h"
 #include "engine/UI/Document/IntegerField.h"
