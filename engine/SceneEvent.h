@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Debug.h"
+#include "engine/EnumNames.h"
+#include "engine/FieldVisitor.h"
+#include "engine/GameObject.h"
 #include "engine/MethodRegistry.h"
 #include "engine/Ref.h"
 
@@ -18,11 +22,15 @@ namespace engine {
 // What a scene-bound call passes to its method: the event's own argument, nothing, or a
 // value stored with the call.
 enum class PersistentListenerMode { EventDefined, Void, Object, Int, Float, String, Bool };
+OUTPOST_ENUM_NAMES(PersistentListenerMode, EventDefined, Void, Object, Int, Float, String, Bool)
 
 // A call wired in content: a method of a target object, found by name through
-// MethodRegistry when the event is raised.
+// MethodRegistry when the event is raised. The target is an object or a component; with
+// m_TargetType set (a registered component type name) a game object target stands for its
+// first component of that type.
 struct PersistentCall {
     Ref<Object> m_Target;
+    std::string m_TargetType;
     std::string m_MethodName;
     PersistentListenerMode m_Mode = PersistentListenerMode::EventDefined;
     Ref<Object> m_ObjectArgument;
@@ -32,6 +40,33 @@ struct PersistentCall {
     bool m_BoolArgument = false;
     // Off: kept but not called.
     bool m_Enabled = true;
+
+    void Fields(FieldVisitor& v) {
+        v.Field("m_Target", m_Target);
+        v.Field("m_TargetType", m_TargetType);
+        v.Field("m_MethodName", m_MethodName);
+        v.Field("m_Mode", m_Mode);
+        v.Field("m_ObjectArgument", m_ObjectArgument);
+        v.Field("m_IntArgument", m_IntArgument);
+        v.Field("m_FloatArgument", m_FloatArgument);
+        v.Field("m_StringArgument", m_StringArgument);
+        v.Field("m_BoolArgument", m_BoolArgument);
+        v.Field("m_Enabled", m_Enabled);
+    }
+
+    // The object the method is called on, or null (none, destroyed, or no component of
+    // the type named).
+    Object* ResolveTarget() const {
+        Object* target = m_Target.Get();
+        if (!target || m_TargetType.empty()) return target;
+        auto* go = dynamic_cast<GameObject*>(target);
+        if (!go) return target;
+        for (int32_t i = 0; i < go->ComponentCount(); ++i) {
+            Component* c = go->ComponentAt(i);
+            if (!c->IsDestroyed() && ComponentRegistry::NameOf(*c) == m_TargetType) return c;
+        }
+        return nullptr;
+    }
 
     // The argument handed to the method, given the event's own.
     CallArgument Argument(const CallArgument& eventArgument) const {
@@ -122,14 +157,17 @@ public:
     }
     void AddPersistentListener(PersistentCall call) { m_PersistentCalls.push_back(std::move(call)); }
 
+    // Content lists the scene-bound calls.
+    void Fields(FieldVisitor& v) { v.Field("m_PersistentCalls", m_PersistentCalls); }
+
     void Invoke(Args... args) const {
         CallArgument eventArgument = ToArgument(args...);
         std::vector<PersistentCall> calls = m_PersistentCalls;
         std::vector<std::shared_ptr<Slot>> listeners = m_listeners;
         for (const PersistentCall& call : calls) {
             if (!call.m_Enabled || call.m_MethodName.empty()) continue;
-            Object* target = call.m_Target.Get();
-            if (!target) continue;  // never set, or destroyed since
+            Object* target = call.ResolveTarget();
+            if (!target) continue;  // never set, destroyed since, or no such component
             Guard([&] {
                 if (!MethodRegistry::Invoke(target, call.m_MethodName, call.Argument(eventArgument)))
                     Debug::LogError("Scene-bound call '" + call.m_MethodName + "' on '" + target->Name() +

@@ -41,12 +41,12 @@ PointerEventData::PointerEventData(EventSystem* eventSystem) : m_eventSystem(eve
 
 EventSystem* PointerEventData::GetEventSystem() const { return dynamic_cast<EventSystem*>(m_eventSystem.Get()); }
 
-IEventCamera* PointerEventData::EnterEventCamera() const {
+Camera* PointerEventData::EnterEventCamera() const {
     BaseRaycaster* m = pointerCurrentRaycast.module.Get();
     return m ? m->EventCamera() : nullptr;
 }
 
-IEventCamera* PointerEventData::PressEventCamera() const {
+Camera* PointerEventData::PressEventCamera() const {
     BaseRaycaster* m = pointerPressRaycast.module.Get();
     return m ? m->EventCamera() : nullptr;
 }

@@ -7,9 +7,12 @@
 #include "engine/Behaviour.h"
 #include "engine/UI/RaycastResult.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::UI {
 
-class IEventCamera;
 class PointerEventData;
 
 // Finds what a pointer lands on in one part of the UI (a canvas, a UI document). The event
@@ -18,7 +21,7 @@ class BaseRaycaster : public Behaviour {
 public:
     // Appends the hits at the pointer's position, topmost first.
     virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) = 0;
-    virtual IEventCamera* EventCamera() const = 0;
+    virtual Camera* EventCamera() const = 0;
     // Overlays sort by these before anything else; lowest for those that do not use them.
     virtual int32_t SortOrderPriority() const { return std::numeric_limits<int32_t>::min(); }
     virtual int32_t RenderOrderPriority() const { return std::numeric_limits<int32_t>::min(); }

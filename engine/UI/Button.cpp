@@ -15,6 +15,11 @@ void Button::OnPointerClick(PointerEventData& eventData) {
     Press();
 }
 
+void Button::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("m_OnClick", m_OnClick);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::Button)

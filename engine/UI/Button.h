@@ -18,6 +18,7 @@ public:
     void Press();
 
     void OnPointerClick(PointerEventData& eventData) override;
+    void Fields(FieldVisitor& v) override;
 
     ButtonClickedEvent m_OnClick;
 };

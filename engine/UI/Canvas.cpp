@@ -1,7 +1,9 @@
 #include "engine/UI/Canvas.h"
 
+#include <unordered_map>
+
 #include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/Transform.h"
 #include "engine/TypeRegistration.h"
 #include "engine/UI/CanvasScaler.h"
@@ -9,7 +11,33 @@
 
 namespace engine::UI {
 
-void Canvas::Awake() { RectTransform::Of(GetGameObject()); }
+namespace {
+
+std::unordered_map<const GameObject*, Canvas*>& Woken() {
+    static auto* table = new std::unordered_map<const GameObject*, Canvas*>();
+    return *table;
+}
+
+}  // namespace
+
+Canvas* Canvas::On(const GameObject* gameObject) {
+    auto& table = Woken();
+    auto it = table.find(gameObject);
+    return it == table.end() ? nullptr : it->second;
+}
+
+void Canvas::Awake() {
+    RectTransform* rect = RectTransform::Of(GetGameObject());
+    rect->m_driver = this;
+    rect->m_driverLooked = true;
+    Woken().emplace(GetGameObject(), this);
+}
+
+void Canvas::OnDestroy() {
+    auto& table = Woken();
+    auto it = table.find(GetGameObject());
+    if (it != table.end() && it->second == this) table.erase(it);
+}
 
 RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
 
@@ -42,7 +70,7 @@ int32_t Canvas::SortingOrder() const {
 
 int32_t Canvas::RenderOrder() const { return RootCanvas()->GetInstanceID(); }
 
-IEventCamera* Canvas::EventCamera() const {
+Camera* Canvas::EventCamera() const {
     const Canvas* root = RootCanvas();
     if (root->m_RenderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
     return root->m_WorldCamera.Get();
@@ -60,7 +88,7 @@ void Canvas::DriveRect(RectTransform& rect) const {
     Vector3 position(width * 0.5f, height * 0.5f, 0.0f);
     Quaternion rotation = Quaternion::Identity();
     float worldScale = scale;
-    IEventCamera* camera = m_RenderMode == RenderMode::ScreenSpaceCamera ? m_WorldCamera.Get() : nullptr;
+    Camera* camera = m_RenderMode == RenderMode::ScreenSpaceCamera ? m_WorldCamera.Get() : nullptr;
     if (camera) {
         const float d = m_PlaneDistance;
         Vector3 origin = camera->ScreenToWorldPoint(Vector3(0.0f, 0.0f, d));
@@ -84,6 +112,16 @@ void Canvas::DriveRect(RectTransform& rect) const {
     rect.m_AnchoredPosition = Vector2(lp.x, lp.y);
     rect.m_written = rect.m_AnchoredPosition;
     rect.m_hasWritten = true;
+}
+
+void Canvas::Fields(FieldVisitor& v) {
+    v.Field("m_RenderMode", m_RenderMode);
+    v.Field("m_WorldCamera", m_WorldCamera);
+    v.Field("m_PlaneDistance", m_PlaneDistance);
+    v.Field("m_ScaleFactor", m_ScaleFactor);
+    v.Field("m_ReferencePixelsPerUnit", m_ReferencePixelsPerUnit);
+    v.Field("m_SortingOrder", m_SortingOrder);
+    v.Field("m_OverrideSorting", m_OverrideSorting);
 }
 
 }  // namespace engine::UI

@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "engine/Behaviour.h"
+#include "engine/EnumNames.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
-#include "engine/UI/IEventCamera.h"
+#include "engine/rendering/Camera.h"
 
 namespace engine::UI {
 
@@ -15,6 +17,7 @@ enum class RenderMode {
     ScreenSpaceCamera,   // in front of a camera at a plane distance, covering its view
     WorldSpace,          // a rectangle in the world, seen through its event camera
 };
+OUTPOST_ENUM_NAMES(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
 // The area UI graphics are drawn in. A root canvas in screen space covers the screen; its
 // scale factor (from a CanvasScaler on the same object when there is one) sets how many
@@ -25,8 +28,8 @@ public:
     RenderMode GetRenderMode() const { return m_RenderMode; }
     void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
     // The camera of a camera-space canvas, or the event camera of a world-space one.
-    IEventCamera* WorldCamera() const { return m_WorldCamera.Get(); }
-    void SetWorldCamera(IEventCamera* camera) { m_WorldCamera = camera; }
+    Camera* WorldCamera() const { return m_WorldCamera.Get(); }
+    void SetWorldCamera(Camera* camera) { m_WorldCamera = camera; }
     float PlaneDistance() const { return m_PlaneDistance; }
     void SetPlaneDistance(float distance) { m_PlaneDistance = distance; }
     // Pixels per UI unit; a nested canvas uses its root's, a scaler overrides the field.
@@ -46,17 +49,21 @@ public:
     int32_t RenderOrder() const;
     // The camera through which pointer positions reach this canvas; null for overlay (and
     // for a camera-space canvas without a camera, which then behaves as an overlay).
-    IEventCamera* EventCamera() const;
+    Camera* EventCamera() const;
     RectTransform* GetRectTransform() const;
 
     // Whether this canvas sets its own rectangle (a root canvas in screen space).
     bool DrivesRect() const;
     void DriveRect(RectTransform& rect) const;
 
+    // The canvas of an object (one that has woken), or null.
+    static Canvas* On(const GameObject* gameObject);
     void Awake() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& v) override;
 
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
-    Ref<IEventCamera> m_WorldCamera;
+    Ref<Camera> m_WorldCamera;
     float m_PlaneDistance = 100.0f;
     float m_ScaleFactor = 1.0f;
     float m_ReferencePixelsPerUnit = 100.0f;

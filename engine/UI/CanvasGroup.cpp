@@ -14,8 +14,10 @@ template <class F>
 void WalkGroups(const GameObject* go, F&& visit) {
     for (const Transform* t = go ? go->GetTransform() : nullptr; t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* group : t->GetGameObject()->GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
+        GameObject* g = t->GetGameObject();
+        for (int32_t i = 1; i < g->ComponentCount(); ++i) {
+            auto* group = dynamic_cast<CanvasGroup*>(g->ComponentAt(i));
+            if (!group || group->IsDestroyed() || !group->Enabled()) continue;
             if (!visit(*group)) return;
             if (group->m_IgnoreParentGroups) stop = true;
         }
@@ -52,6 +54,13 @@ bool CanvasGroup::RaycastsAllowedAt(const GameObject* gameObject) {
         return allowed;
     });
     return allowed;
+}
+
+void CanvasGroup::Fields(FieldVisitor& v) {
+    v.Field("m_Alpha", m_Alpha);
+    v.Field("m_Interactable", m_Interactable);
+    v.Field("m_BlocksRaycasts", m_BlocksRaycasts);
+    v.Field("m_IgnoreParentGroups", m_IgnoreParentGroups);
 }
 
 }  // namespace engine::UI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/FieldVisitor.h"
 
 namespace engine::UI {
 
@@ -26,6 +27,8 @@ public:
     static bool InteractionAllowedAt(const GameObject* gameObject);
     // Whether every enabled group on the object and above it lets pointers land.
     static bool RaycastsAllowedAt(const GameObject* gameObject);
+
+    void Fields(FieldVisitor& v) override;
 
     float m_Alpha = 1.0f;
     bool m_Interactable = true;

@@ -30,6 +30,15 @@ float CanvasScaler::MatchScale(const Vector2& referenceResolution, ScreenMatchMo
     return 1.0f;
 }
 
+void CanvasScaler::Fields(FieldVisitor& v) {
+    v.Field("m_UiScaleMode", m_UiScaleMode);
+    v.Field("m_ScaleFactor", m_ScaleFactor);
+    v.Field("m_ReferenceResolution", m_ReferenceResolution);
+    v.Field("m_ScreenMatchMode", m_ScreenMatchMode);
+    v.Field("m_MatchWidthOrHeight", m_MatchWidthOrHeight);
+    v.Field("m_ReferencePixelsPerUnit", m_ReferencePixelsPerUnit);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::CanvasScaler)

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "engine/Behaviour.h"
+#include "engine/EnumNames.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Vector2.h"
 
 namespace engine::UI {
@@ -25,6 +27,8 @@ public:
     static float MatchScale(const Vector2& referenceResolution, ScreenMatchMode mode, float matchWidthOrHeight,
                             int32_t screenWidth, int32_t screenHeight);
 
+    void Fields(FieldVisitor& v) override;
+
     ScaleMode m_UiScaleMode = ScaleMode::ConstantPixelSize;
     float m_ScaleFactor = 1.0f;
     Vector2 m_ReferenceResolution{800.0f, 600.0f};
@@ -32,5 +36,7 @@ public:
     float m_MatchWidthOrHeight = 0.0f;  // 0: width, 1: height
     float m_ReferencePixelsPerUnit = 100.0f;
 };
+OUTPOST_ENUM_NAMES(CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
+OUTPOST_ENUM_NAMES(CanvasScaler::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
 
 }  // namespace engine::UI

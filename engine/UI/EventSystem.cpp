@@ -11,7 +11,7 @@
 #include "engine/UI/BaseRaycaster.h"
 #include "engine/UI/EventHandlers.h"
 #include "engine/UI/ExecuteEvents.h"
-#include "engine/UI/IEventCamera.h"
+#include "engine/rendering/Camera.h"
 
 namespace engine::UI {
 namespace {
@@ -92,7 +92,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     for (const RaycastResult& r : raycastResults) {
         const BaseRaycaster* m = r.module.Get();
         const BaseRaycaster* root = m ? m->RootRaycaster() : nullptr;
-        IEventCamera* camera = m ? m->EventCamera() : nullptr;
+        Camera* camera = m ? m->EventCamera() : nullptr;
         keys.push_back(SortKey{camera ? camera->Depth() : std::numeric_limits<float>::infinity(),
                                m ? m->SortOrderPriority() : std::numeric_limits<int32_t>::min(),
                                m ? m->RenderOrderPriority() : std::numeric_limits<int32_t>::min(), r.sortingLayer,
@@ -331,6 +331,10 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
         ExecuteEvents::Execute<IPointerEnterHandler>(go, data, &IPointerEnterHandler::OnPointerEnter);
         data.hovered.emplace_back(go);
     }
+}
+
+void EventSystem::Fields(FieldVisitor& v) {
+    v.Field("m_DragThreshold", m_DragThreshold);
 }
 
 }  // namespace engine::UI

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/FieldVisitor.h"
 #include "engine/UI/PointerEventData.h"
 #include "engine/UI/RaycastResult.h"
 
@@ -54,6 +55,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void Fields(FieldVisitor& v) override;
 
     int32_t m_DragThreshold = 10;
 

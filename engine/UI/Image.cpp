@@ -18,6 +18,19 @@ float Image::PixelsPerUnit() const {
     return spritePpu / reference * m_PixelsPerUnitMultiplier;
 }
 
+void Image::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("m_Sprite", m_Sprite);
+    v.Field("m_Type", m_Type);
+    v.Field("m_FillMethod", m_FillMethod);
+    v.Field("m_FillAmount", m_FillAmount);
+    v.Field("m_FillOrigin", m_FillOrigin);
+    v.Field("m_FillClockwise", m_FillClockwise);
+    v.Field("m_FillCenter", m_FillCenter);
+    v.Field("m_PreserveAspect", m_PreserveAspect);
+    v.Field("m_PixelsPerUnitMultiplier", m_PixelsPerUnitMultiplier);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::Image)

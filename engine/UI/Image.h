@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/EnumNames.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/UI/Graphic.h"
@@ -44,6 +45,8 @@ public:
     // records, at 100 pixels per unit) over the reference, times the multiplier.
     float PixelsPerUnit() const;
 
+    void Fields(FieldVisitor& v) override;
+
     Ref<Sprite> m_Sprite;
     Type m_Type = Type::Simple;
     FillMethod m_FillMethod = FillMethod::Radial360;
@@ -54,5 +57,7 @@ public:
     bool m_PreserveAspect = false;
     float m_PixelsPerUnitMultiplier = 1.0f;
 };
+OUTPOST_ENUM_NAMES(Image::Type, Simple, Sliced, Tiled, Filled)
+OUTPOST_ENUM_NAMES(Image::FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 
 }  // namespace engine::UI

@@ -8,10 +8,13 @@
 #include "engine/UI/RaycastResult.h"
 #include "engine/Vector2.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::UI {
 
 class EventSystem;
-class IEventCamera;
 
 enum class InputButton { Left, Right, Middle };
 
@@ -22,8 +25,8 @@ public:
     explicit PointerEventData(EventSystem* eventSystem = nullptr);
 
     // The camera of the raycaster that found what is under the pointer now / at the press.
-    IEventCamera* EnterEventCamera() const;
-    IEventCamera* PressEventCamera() const;
+    Camera* EnterEventCamera() const;
+    Camera* PressEventCamera() const;
     bool IsPointerMoving() const { return delta.SqrMagnitude() > 0.0f; }
     EventSystem* GetEventSystem() const;
 

@@ -1,5 +1,8 @@
 #include "engine/UI/RectTransform.h"
 
+#include <typeinfo>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/TypeRegistration.h"
@@ -12,9 +15,19 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
     return go->AddComponent<RectTransform>();
 }
 
+RectTransform* RectTransform::On(const GameObject* gameObject) {
+    if (!gameObject) return nullptr;
+    // The type is final: an exact type check is enough (and far cheaper than a cast).
+    for (int32_t i = 1; i < gameObject->ComponentCount(); ++i) {
+        Component* c = gameObject->ComponentAt(i);
+        if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
+    }
+    return nullptr;
+}
+
 RectTransform* RectTransform::Of(GameObject* gameObject) {
     if (!gameObject) return nullptr;
-    if (auto* rt = gameObject->GetComponent<RectTransform>()) return rt;
+    if (auto* rt = On(gameObject)) return rt;
     return gameObject->AddComponent<RectTransform>();
 }
 
@@ -23,11 +36,11 @@ RectTransform* RectTransform::Of(GameObject* gameObject) {
 RectTransform* RectTransform::ParentRect() const {
     Transform* t = GetTransform();
     Transform* parent = t ? t->Parent() : nullptr;
-    return parent ? parent->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+    return parent ? On(parent->GetGameObject()) : nullptr;
 }
 
 engine::Rect RectTransform::ParentRectangle() const {
-    if (RectTransform* parent = ParentRect()) return parent->GetRect();
+    if (RectTransform* parent = ParentRect()) return parent->SyncChain();
     return engine::Rect();
 }
 
@@ -36,10 +49,7 @@ engine::Rect RectTransform::RectIn(const engine::Rect& parentRect) const {
     return engine::Rect(-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y);
 }
 
-engine::Rect RectTransform::GetRect() const {
-    if (DriveByCanvas()) return RectIn(engine::Rect());
-    return RectIn(ParentRectangle());
-}
+engine::Rect RectTransform::GetRect() const { return SyncChain(); }
 
 Vector2 RectTransform::AnchorReference(const engine::Rect& parentRect) const {
     Vector2 anchor = m_AnchorMin + Vector2::Scale(m_AnchorMax - m_AnchorMin, m_Pivot);
@@ -47,9 +57,13 @@ Vector2 RectTransform::AnchorReference(const engine::Rect& parentRect) const {
 }
 
 bool RectTransform::DriveByCanvas() const {
-    GameObject* go = GetGameObject();
-    if (!go) return false;
-    Canvas* canvas = go->GetComponent<Canvas>();
+    Canvas* canvas = m_driver.Get();
+    if (!canvas && !m_driverLooked) {
+        // Once: a canvas on the same object tells us when it wakes (Canvas::Awake).
+        m_driverLooked = true;
+        if (GameObject* go = GetGameObject()) canvas = go->GetComponent<Canvas>();
+        m_driver = canvas;
+    }
     if (!canvas || !canvas->DrivesRect()) return false;
     canvas->DriveRect(const_cast<RectTransform&>(*this));
     return true;
@@ -71,13 +85,7 @@ void RectTransform::SyncSelf(const engine::Rect& parentRect) const {
     m_hasWritten = true;
 }
 
-void RectTransform::SyncChain() const {
-    if (DriveByCanvas()) return;
-    if (RectTransform* parent = ParentRect()) parent->SyncChain();
-    SyncSelf(ParentRectangle());
-}
-
-void RectTransform::SyncTree(const engine::Rect& parentRect) const {
+engine::Rect RectTransform::SyncOne(const engine::Rect& parentRect) const {
     engine::Rect own;
     if (DriveByCanvas()) {
         own = RectIn(engine::Rect());
@@ -85,6 +93,33 @@ void RectTransform::SyncTree(const engine::Rect& parentRect) const {
         SyncSelf(parentRect);
         own = RectIn(parentRect);
     }
+    m_lastRect = own;
+    return own;
+}
+
+engine::Rect RectTransform::SyncChain() const {
+    // From the topmost rectangle down, each once.
+    constexpr size_t c_Inline = 32;
+    const RectTransform* inlineChain[c_Inline];
+    std::vector<const RectTransform*> deepChain;
+    size_t n = 0;
+    for (const RectTransform* r = this; r; r = r->ParentRect()) {
+        if (n < c_Inline) {
+            inlineChain[n] = r;
+        } else {
+            if (deepChain.empty()) deepChain.assign(inlineChain, inlineChain + c_Inline);
+            deepChain.push_back(r);
+        }
+        ++n;
+    }
+    const RectTransform* const* chain = deepChain.empty() ? inlineChain : deepChain.data();
+    engine::Rect rect;
+    for (size_t i = n; i-- > 0;) rect = chain[i]->SyncOne(rect);
+    return rect;
+}
+
+void RectTransform::SyncTree(const engine::Rect& parentRect) const {
+    engine::Rect own = SyncOne(parentRect);
     Transform* t = GetTransform();
     if (!t) return;
     // Plain objects in between pass an empty rectangle on (their children are roots).
@@ -92,7 +127,7 @@ void RectTransform::SyncTree(const engine::Rect& parentRect) const {
         static void Children(const Transform* t, const engine::Rect& rect) {
             for (Transform* child : t->Children()) {
                 if (child->IsDestroyed()) continue;
-                if (auto* rt = child->GetGameObject()->GetComponent<RectTransform>()) {
+                if (auto* rt = On(child->GetGameObject())) {
                     rt->SyncTree(rect);
                 } else {
                     Children(child, engine::Rect());
@@ -103,11 +138,11 @@ void RectTransform::SyncTree(const engine::Rect& parentRect) const {
     Walk::Children(t, own);
 }
 
-void RectTransform::Changed() {
-    SyncTree(ParentRect() ? ParentRectangle() : engine::Rect());
-}
+void RectTransform::Changed() { ForceUpdateTree(); }
 
 void RectTransform::ForceUpdateRectTransforms() const { SyncChain(); }
+
+void RectTransform::ForceUpdateTree() const { SyncTree(ParentRectangle()); }
 
 // ---- designer values ----
 
@@ -274,6 +309,14 @@ Vector3 RectTransform::TransformPoint(const Vector3& p) const {
 Vector3 RectTransform::InverseTransformPoint(const Vector3& p) const {
     SyncChain();
     return GetTransform()->InverseTransformPoint(p);
+}
+
+void RectTransform::Fields(FieldVisitor& v) {
+    v.Field("m_AnchorMin", m_AnchorMin);
+    v.Field("m_AnchorMax", m_AnchorMax);
+    v.Field("m_AnchoredPosition", m_AnchoredPosition);
+    v.Field("m_SizeDelta", m_SizeDelta);
+    v.Field("m_Pivot", m_Pivot);
 }
 
 }  // namespace engine::UI

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Quaternion.h"
 #include "engine/Rect.h"
+#include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
@@ -14,6 +16,8 @@ class Transform;
 }
 
 namespace engine::UI {
+
+class Canvas;
 
 // The rectangle of a UI object: anchors in the parent's rectangle (normalised), a pivot
 // (normalised, in its own rectangle), the pivot's position relative to the anchors, and the
@@ -33,6 +37,8 @@ public:
     static RectTransform* Create(std::string name, Transform* parent = nullptr);
     // The object's RectTransform, added when missing.
     static RectTransform* Of(GameObject* gameObject);
+    // The object's RectTransform, or null (cheaper than GetComponent).
+    static RectTransform* On(const GameObject* gameObject);
 
     const Vector2& AnchorMin() const { return m_AnchorMin; }
     void SetAnchorMin(const Vector2& v);
@@ -81,6 +87,13 @@ public:
     // Brings the Transforms of this rectangle and of its parents up to date (every read
     // does it).
     void ForceUpdateRectTransforms() const;
+    // The same for this rectangle, its parents and everything below it.
+    void ForceUpdateTree() const;
+    // The rectangle as of the last update, for code that has just updated the whole tree
+    // (a raycast over a canvas) and then reads many rectangles.
+    const engine::Rect& LastRect() const { return m_lastRect; }
+
+    void Fields(FieldVisitor& v) override;
 
     // Designer-set values (content writes them directly).
     Vector2 m_AnchorMin{0.5f, 0.5f};
@@ -98,12 +111,18 @@ private:
     // Lets a driving canvas set the values; true when it did.
     bool DriveByCanvas() const;
     void SyncSelf(const engine::Rect& parentRect) const;
-    void SyncChain() const;
+    // Brings one rectangle up to date given its parent's; returns its rectangle.
+    engine::Rect SyncOne(const engine::Rect& parentRect) const;
+    // Brings this rectangle and its parents up to date; returns its rectangle.
+    engine::Rect SyncChain() const;
     void SyncTree(const engine::Rect& parentRect) const;
     void Changed();
 
     mutable Vector2 m_written;
     mutable bool m_hasWritten = false;
+    mutable engine::Rect m_lastRect;
+    mutable Ref<Canvas> m_driver;
+    mutable bool m_driverLooked = false;
 };
 
 }  // namespace engine::UI

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/UI/IEventCamera.h"
+#include "engine/rendering/Camera.h"
 #include "engine/UI/RectTransform.h"
 
 namespace engine::UI {
 
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
-                                                              const IEventCamera* camera, Vector3& worldPoint) {
+                                                              const Camera* camera, Vector3& worldPoint) {
     worldPoint = Vector3::Zero();
     if (!rect) return false;
     Vector3 origin(screenPoint.x, screenPoint.y, 0.0f);
@@ -29,7 +29,7 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
-                                                              const IEventCamera* camera, Vector2& localPoint) {
+                                                              const Camera* camera, Vector2& localPoint) {
     localPoint = Vector2::Zero();
     Vector3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
@@ -39,13 +39,13 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
-                                                        const IEventCamera* camera) {
+                                                        const Camera* camera) {
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
     return rect->GetRect().Contains(local);
 }
 
-Vector2 RectTransformUtility::WorldToScreenPoint(const IEventCamera* camera, const Vector3& worldPoint) {
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint) {
     if (!camera) return Vector2(worldPoint.x, worldPoint.y);
     Vector3 screen = camera->WorldToScreenPoint(worldPoint);
     return Vector2(screen.x, screen.y);

@@ -82,7 +82,7 @@ bool Scrollbar::MayDrag(const PointerEventData& eventData) const {
     return IsActiveAndEnabled() && IsInteractable() && eventData.button == InputButton::Left;
 }
 
-void Scrollbar::UpdateDrag(const PointerEventData& eventData, const IEventCamera* camera) {
+void Scrollbar::UpdateDrag(const PointerEventData& eventData, const Camera* camera) {
     RectTransform* handle = m_HandleRect.Get();
     RectTransform* track = handle ? handle->ParentRect() : nullptr;
     if (!track) return;
@@ -104,7 +104,7 @@ void Scrollbar::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
     RectTransform* handle = m_HandleRect.Get();
     if (!handle) return;
-    const IEventCamera* camera = eventData.PressEventCamera();
+    const Camera* camera = eventData.PressEventCamera();
     if (RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.position, camera)) return;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.position, camera, local)) return;
@@ -118,7 +118,7 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
     if (!MayDrag(eventData)) return;
     m_offset = Vector2::Zero();
     RectTransform* handle = m_HandleRect.Get();
-    const IEventCamera* camera = eventData.PressEventCamera();
+    const Camera* camera = eventData.PressEventCamera();
     Vector2 local;
     if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.pressPosition, camera) &&
         RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.pressPosition, camera, local))
@@ -131,6 +131,16 @@ void Scrollbar::OnDrag(PointerEventData& eventData) {
 }
 
 void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+
+void Scrollbar::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("m_HandleRect", m_HandleRect);
+    v.Field("m_Direction", m_Direction);
+    v.Field("m_Value", m_Value);
+    v.Field("m_Size", m_Size);
+    v.Field("m_NumberOfSteps", m_NumberOfSteps);
+    v.Field("m_OnValueChanged", m_OnValueChanged);
+}
 
 }  // namespace engine::UI
 

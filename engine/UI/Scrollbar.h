@@ -2,13 +2,17 @@
 
 #include <cstdint>
 
+#include "engine/EnumNames.h"
 #include "engine/Ref.h"
 #include "engine/SceneEvent.h"
 #include "engine/UI/Selectable.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::UI {
 
-class IEventCamera;
 class RectTransform;
 
 // A position from 0 to 1 along a track, shown by a handle of a given size (the visible
@@ -42,6 +46,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnEnable() override;
+    void Fields(FieldVisitor& v) override;
 
     Ref<RectTransform> m_HandleRect;
     Direction m_Direction = Direction::LeftToRight;
@@ -56,9 +61,10 @@ private:
     float Snap(float value) const;
     void Set(float value, bool notify);
     void UpdateVisuals();
-    void UpdateDrag(const PointerEventData& eventData, const IEventCamera* camera);
+    void UpdateDrag(const PointerEventData& eventData, const Camera* camera);
     bool MayDrag(const PointerEventData& eventData) const;
     Vector2 m_offset;
 };
+OUTPOST_ENUM_NAMES(Scrollbar::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 }  // namespace engine::UI

@@ -27,4 +27,9 @@ void Selectable::OnDisable() {
     m_pointerInside = false;
 }
 
+void Selectable::Fields(FieldVisitor& v) {
+    v.Field("m_Interactable", m_Interactable);
+    v.Field("m_TargetGraphic", m_TargetGraphic);
+}
+
 }  // namespace engine::UI

@@ -34,6 +34,7 @@ public:
     void OnPointerEnter(PointerEventData& eventData) override;
     void OnPointerExit(PointerEventData& eventData) override;
     void OnDisable() override;
+    void Fields(FieldVisitor& v) override;
 
     bool m_Interactable = true;
     Ref<Graphic> m_TargetGraphic;

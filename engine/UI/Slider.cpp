@@ -111,7 +111,7 @@ bool Slider::MayDrag(const PointerEventData& eventData) const {
     return IsActiveAndEnabled() && IsInteractable() && eventData.button == InputButton::Left;
 }
 
-void Slider::UpdateDrag(const PointerEventData& eventData, const IEventCamera* camera) {
+void Slider::UpdateDrag(const PointerEventData& eventData, const Camera* camera) {
     RectTransform* area = nullptr;
     if (RectTransform* handle = m_HandleRect.Get()) area = handle->ParentRect();
     if (!area) {
@@ -133,7 +133,7 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
     m_offset = Vector2::Zero();
     RectTransform* handle = m_HandleRect.Get();
-    const IEventCamera* camera = eventData.PressEventCamera();
+    const Camera* camera = eventData.PressEventCamera();
     if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.position, camera)) {
         Vector2 local;
         if (RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.position, camera, local))
@@ -149,6 +149,18 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+
+void Slider::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("m_FillRect", m_FillRect);
+    v.Field("m_HandleRect", m_HandleRect);
+    v.Field("m_Direction", m_Direction);
+    v.Field("m_MinValue", m_MinValue);
+    v.Field("m_MaxValue", m_MaxValue);
+    v.Field("m_WholeNumbers", m_WholeNumbers);
+    v.Field("m_Value", m_Value);
+    v.Field("m_OnValueChanged", m_OnValueChanged);
+}
 
 }  // namespace engine::UI
 

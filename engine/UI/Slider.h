@@ -2,13 +2,17 @@
 
 #include <cstdint>
 
+#include "engine/EnumNames.h"
 #include "engine/Ref.h"
 #include "engine/SceneEvent.h"
 #include "engine/UI/Selectable.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::UI {
 
-class IEventCamera;
 class RectTransform;
 
 // A value between a minimum and a maximum, shown by a fill and a handle, set by code or by
@@ -43,6 +47,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnEnable() override;
+    void Fields(FieldVisitor& v) override;
 
     Ref<RectTransform> m_FillRect;
     Ref<RectTransform> m_HandleRect;
@@ -59,9 +64,10 @@ private:
     float ClampValue(float value) const;
     void Set(float value, bool notify);
     void UpdateVisuals();
-    void UpdateDrag(const PointerEventData& eventData, const IEventCamera* camera);
+    void UpdateDrag(const PointerEventData& eventData, const Camera* camera);
     bool MayDrag(const PointerEventData& eventData) const;
     Vector2 m_offset;
 };
+OUTPOST_ENUM_NAMES(Slider::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 }  // namespace engine::UI

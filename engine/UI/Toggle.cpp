@@ -35,6 +35,13 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
     SetIsOn(!m_IsOn);
 }
 
+void Toggle::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("m_IsOn", m_IsOn);
+    v.Field("m_Graphic", m_Graphic);
+    v.Field("m_OnValueChanged", m_OnValueChanged);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::Toggle)

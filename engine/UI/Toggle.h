@@ -23,6 +23,7 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
     void Start() override;
+    void Fields(FieldVisitor& v) override;
 
     bool m_IsOn = true;
     Ref<Graphic> m_Graphic;

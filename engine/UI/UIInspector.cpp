@@ -202,7 +202,7 @@ bool UIInspector::ScreenRect(const GameObject* gameObject, engine::Rect& rect) {
     auto* rt = gameObject->GetComponent<RectTransform>();
     if (!rt) return false;
     Canvas* canvas = gameObject->GetComponentInParent<Canvas>(true);
-    IEventCamera* camera = canvas ? canvas->EventCamera() : nullptr;
+    Camera* camera = canvas ? canvas->EventCamera() : nullptr;
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
     for (const Vector3& corner : rt->GetWorldCorners()) {

@@ -191,14 +191,14 @@ TEST_F(PointerEventsTest, SceneBoundCallsRunBeforeCodeListenersWithTheirArgument
     Button* button = MakeButton(canvas, "Buy", {0, 0}, {100, 100}, nullptr);
     button->OnClick().AddListener([&] { shop->calls.push_back("code"); });
     auto& calls = button->OnClick().m_PersistentCalls;
-    calls.push_back({shop, "Open"});
-    engine::PersistentCall buy{shop, "Buy", engine::PersistentListenerMode::Int};
+    calls.push_back({.m_Target = shop, .m_MethodName = "Open"});
+    engine::PersistentCall buy{.m_Target = shop, .m_MethodName = "Buy", .m_Mode = engine::PersistentListenerMode::Int};
     buy.m_IntArgument = 3;
     calls.push_back(buy);
-    engine::PersistentCall say{shop, "Say", engine::PersistentListenerMode::String};
+    engine::PersistentCall say{.m_Target = shop, .m_MethodName = "Say", .m_Mode = engine::PersistentListenerMode::String};
     say.m_StringArgument = "thanks";
     calls.push_back(say);
-    engine::PersistentCall hide{panel, "SetActive", engine::PersistentListenerMode::Bool};
+    engine::PersistentCall hide{.m_Target = panel, .m_MethodName = "SetActive", .m_Mode = engine::PersistentListenerMode::Bool};
     hide.m_BoolArgument = false;
     calls.push_back(hide);
 
@@ -217,7 +217,7 @@ TEST_F(PointerEventsTest, ListenersCanBeRemovedAndTheEventReplaced) {
     std::vector<std::string> seen;
     auto first = button->OnClick().AddListener([&] { seen.push_back("first"); });
     button->OnClick().AddListener([&] { seen.push_back("second"); });
-    button->OnClick().m_PersistentCalls.push_back({shop, "Open"});
+    button->OnClick().m_PersistentCalls.push_back({.m_Target = shop, .m_MethodName = "Open"});
 
     button->OnClick().RemoveListener(first);
     button->Press();
@@ -246,8 +246,9 @@ TEST_F(PointerEventsTest, AFailingListenerIsLoggedAndTheOthersStillRun) {
     button->OnClick().AddListener([&] { button->OnClick().RemoveListener(later); });
     later = button->OnClick().AddListener([&] { after += 100; });
     auto* gone = engine::GameObject::Create("Gone");
-    button->OnClick().m_PersistentCalls.push_back({gone, "SetActive", engine::PersistentListenerMode::Bool});
-    button->OnClick().m_PersistentCalls.push_back({button, "NoSuchMethod"});
+    button->OnClick().m_PersistentCalls.push_back(
+        {.m_Target = gone, .m_MethodName = "SetActive", .m_Mode = engine::PersistentListenerMode::Bool});
+    button->OnClick().m_PersistentCalls.push_back({.m_Target = button, .m_MethodName = "NoSuchMethod"});
     engine::Object::Destroy(gone);  // a destroyed target is skipped quietly
     script->TapAt(centre);
     RunScript();

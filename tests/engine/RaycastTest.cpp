@@ -138,7 +138,7 @@ TEST_F(RaycastTest, ADisabledCanvasOrRaycasterFindsNothing) {
 }
 
 TEST_F(RaycastTest, TheResultsOfACameraCanvasCarryItsCameraAndDistance) {
-    auto* camera = engine::GameObject::Create("Camera")->AddComponent<enginetest::OrthoCamera>();
+    auto* camera = enginetest::MakeOrthoCamera();
     Canvas* canvas = MakeCanvas("World");
     canvas->SetRenderMode(engine::UI::RenderMode::ScreenSpaceCamera);
     canvas->SetWorldCamera(camera);

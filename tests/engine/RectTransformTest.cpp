@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/Transform.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/CanvasScaler.h"
@@ -207,7 +207,7 @@ TEST_F(RectTransformTest, AScreenChangeReachesTheCanvasAtTheNextRead) {
 }
 
 TEST_F(RectTransformTest, ACameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
-    auto* camera = engine::GameObject::Create("Camera")->AddComponent<enginetest::OrthoCamera>();
+    auto* camera = enginetest::MakeOrthoCamera();
     Canvas* canvas = MakeCanvas("Canvas");
     canvas->SetRenderMode(engine::UI::RenderMode::ScreenSpaceCamera);
     canvas->SetWorldCamera(camera);
@@ -255,7 +255,7 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointAtAnchorsAndCanvasScales) {
 }
 
 TEST_F(RectTransformTest, ScreenPointsThroughACameraAndBack) {
-    auto* camera = engine::GameObject::Create("Camera")->AddComponent<enginetest::OrthoCamera>();
+    auto* camera = enginetest::MakeOrthoCamera();
     Canvas* canvas = MakeCanvas("World");
     canvas->SetRenderMode(engine::UI::RenderMode::WorldSpace);
     canvas->SetWorldCamera(camera);

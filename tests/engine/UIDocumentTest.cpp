@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
-#include "engine/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/Time.h"
 #include "engine/UI/Document/Button.h"
 #include "engine/UI/Document/IntegerField.h"
@@ -25,17 +25,21 @@ namespace {
 
 // A full-screen test page: a dark background, a padded page column with a title, two
 // fields and three buttons.
-const char* c_Page = R"({"elements": [
-  {"name": "background", "style": {"position": "absolute", "left": 0, "top": 0, "right": 0, "bottom": 0,
+const char* c_Page = R"({"m_Elements": [
+  {"name": "background", "style": {"position": "Absolute", "left": "0", "top": "0", "right": "0", "bottom": "0",
                                    "backgroundColor": "#000000CC"}},
-  {"name": "page", "classes": ["page"], "style": {"flexGrow": 1, "padding": [100, 50, 100, 50]}, "children": [
-    {"type": "Label", "name": "title", "text": "Rewarded", "style": {"fontSize": 40, "height": 80}},
-    {"type": "TextField", "name": "reward-name-field", "label": "Reward", "value": "coins", "style": {"height": 60}},
-    {"type": "IntegerField", "name": "amount-field", "value": 10, "style": {"height": 60}},
-    {"name": "buttons", "style": {"flexDirection": "row", "height": 100}, "children": [
-      {"type": "Button", "name": "close-button", "classes": "action close", "text": "Close", "style": {"flexGrow": 1, "width": 0}},
-      {"type": "Button", "name": "fail-to-show-button", "classes": ["action"], "text": "Fail", "style": {"flexGrow": 1, "width": 0}},
-      {"type": "Button", "name": "grant-reward-button", "classes": ["action"], "text": "Grant", "style": {"flexGrow": 2, "width": 0}}
+  {"name": "page", "classes": ["page"], "style": {"flexGrow": 1, "paddingTop": 100, "paddingRight": 50,
+                                                  "paddingBottom": 100, "paddingLeft": 50}, "children": [
+    {"type": "Label", "name": "title", "text": "Rewarded", "style": {"fontSize": 40, "height": "80"}},
+    {"type": "TextField", "name": "reward-name-field", "label": "Reward", "value": "coins", "style": {"height": "60"}},
+    {"type": "IntegerField", "name": "amount-field", "value": "10", "style": {"height": "60"}},
+    {"name": "buttons", "style": {"flexDirection": "Row", "height": "100"}, "children": [
+      {"type": "Button", "name": "close-button", "classes": ["action", "close"], "text": "Close",
+       "style": {"flexGrow": 1, "width": "0"}},
+      {"type": "Button", "name": "fail-to-show-button", "classes": ["action"], "text": "Fail",
+       "style": {"flexGrow": 1, "width": "0"}},
+      {"type": "Button", "name": "grant-reward-button", "classes": ["action"], "text": "Grant",
+       "style": {"flexGrow": 2, "width": "0"}}
     ]}
   ]}
 ]})";
@@ -122,10 +126,10 @@ TEST_F(UIDocumentTest, LayoutPlacesElementsForHitTesting) {
 }
 
 TEST_F(UIDocumentTest, AReversedColumnStacksFromTheBottomAndPaddingInsetsIt) {
-    UIDocument* doc = MakeDocument(R"({"elements": [
-      {"name": "banner-container", "style": {"flexGrow": 1, "flexDirection": "column-reverse"}, "children": [
+    UIDocument* doc = MakeDocument(R"({"m_Elements": [
+      {"name": "banner-container", "style": {"flexGrow": 1, "flexDirection": "ColumnReverse"}, "children": [
         {"name": "banner-background", "style": {"paddingBottom": 30, "backgroundColor": [0, 0, 1, 1]}, "children": [
-          {"name": "banner", "style": {"height": 150, "width": "50%", "alignSelf": "center"}}]}]}]})",
+          {"name": "banner", "style": {"height": "150", "width": "50%", "alignSelf": "Center"}}]}]}]})",
                                    "Banner");
     VisualElement* root = doc->RootVisualElement();
     Rect banner = root->Q("banner")->WorldBound();
@@ -146,8 +150,8 @@ TEST_F(UIDocumentTest, PanelScaleAndScreenToPanelMapping) {
     PanelSettings settings;
     settings.m_ScaleMode = PanelSettings::ScaleMode::ScaleWithScreenSize;
     settings.m_ReferenceResolution = {500, 1000};
-    UIDocument* doc = MakeDocument(R"({"elements": [{"type": "Button", "name": "b", "style":
-        {"position": "absolute", "left": 100, "top": 200, "width": 50, "height": 20}}]})",
+    UIDocument* doc = MakeDocument(R"({"m_Elements": [{"type": "Button", "name": "b", "style":
+        {"position": "Absolute", "left": "100", "top": "200", "width": "50", "height": "20"}}]})",
                                    "Scaled", &settings);
     Panel* panel = doc->GetPanel();
     EXPECT_FLOAT_EQ(panel->Scale(), 2.0f);
@@ -167,9 +171,9 @@ TEST_F(UIDocumentTest, HiddenAndIgnoredElementsLetTouchesThroughToTheCanvasBelow
     int canvasClicks = 0;
     auto* canvas = MakeCanvas("HUD", 0);
     MakeButton(canvas, "Behind", {0, 0}, {1000, 2000}, &canvasClicks);
-    UIDocument* doc = MakeDocument(R"({"elements": [
-        {"name": "overlay", "pickingMode": "ignore", "style": {"flexGrow": 1}, "children": [
-          {"type": "Button", "name": "prompt", "style": {"height": 200}}]}]})",
+    UIDocument* doc = MakeDocument(R"({"m_Elements": [
+        {"name": "overlay", "pickingMode": "Ignore", "style": {"flexGrow": 1}, "children": [
+          {"type": "Button", "name": "prompt", "style": {"height": "200"}}]}]})",
                                    "Overlay");
     VisualElement* prompt = doc->RootVisualElement()->Q("prompt");
     int promptClicks = 0;
@@ -196,7 +200,7 @@ TEST_F(UIDocumentTest, HiddenAndIgnoredElementsLetTouchesThroughToTheCanvasBelow
 }
 
 TEST_F(UIDocumentTest, GeometryChangesAreReportedAfterTheFrameLayout) {
-    UIDocument* doc = MakeDocument(R"({"elements": [{"name": "box", "style": {"flexGrow": 1}}]})", "Doc");
+    UIDocument* doc = MakeDocument(R"({"m_Elements": [{"name": "box", "style": {"flexGrow": 1}}]})", "Doc");
     VisualElement* box = doc->RootVisualElement()->Q("box");
     std::vector<Rect> changes;
     box->onGeometryChanged.Subscribe([&](const Rect&, const Rect& now) { changes.push_back(now); }).Release();
@@ -211,7 +215,7 @@ TEST_F(UIDocumentTest, GeometryChangesAreReportedAfterTheFrameLayout) {
 }
 
 TEST_F(UIDocumentTest, ScheduledWorkRunsOnUITicksUntilItIsDone) {
-    UIDocument* doc = MakeDocument(R"({"elements": [{"name": "bar"}]})", "Doc");
+    UIDocument* doc = MakeDocument(R"({"m_Elements": [{"name": "bar"}]})", "Doc");
     VisualElement* bar = doc->RootVisualElement()->Q("bar");
     int ticks = 0, later = 0, once = 0;
     bar->Schedule([&] { ++ticks; })->Every(0).Until([&] { return ticks == 3; });
@@ -256,23 +260,28 @@ TEST_F(UIDocumentTest, ChildrenCanBeRemovedFromTheEndAndAddedAgain) {
 TEST_F(UIDocumentTest, BadDocumentsAreReportedAndTheRestIsRead) {
     engine::LogCapture logs;
     EXPECT_EQ(VisualTreeAsset::FromJson("{not json", "Broken"), nullptr);
-    EXPECT_EQ(logs.Count(engine::LogType::Error, "UI document 'Broken' is not valid JSON; nothing loaded"), 1u);
+    EXPECT_EQ(logs.Count(engine::LogType::Error, "UI document 'Broken' could not be read (JSON parse error"), 1u);
     EXPECT_EQ(VisualTreeAsset::FromJson(R"([1, 2])", "List"), nullptr);
-    EXPECT_EQ(logs.Count(engine::LogType::Error, "UI document 'List' has no \"elements\" list; nothing loaded"), 1u);
+    EXPECT_EQ(logs.Count(engine::LogType::Error, "UI document 'List' could not be read"), 1u);
 
-    auto asset = VisualTreeAsset::FromJson(R"({"elements": [
-        {"type": "Slider", "name": "a", "style": {"colour": "red", "opacity": "half", "width": "10em"}},
+    auto asset = VisualTreeAsset::FromJson(R"({"m_Elements": [
+        {"type": "Slider", "name": "a", "style": {"opacity": "half", "width": "10em"}},
+        {"type": "IntegerField", "name": "n", "value": "ten"},
         {"type": "Label", "name": "b", "text": "kept"}]})",
                                            "Odd");
     ASSERT_NE(asset, nullptr);
-    EXPECT_EQ(logs.Count(engine::LogType::Warning, "UI document 'Odd': unknown element type 'Slider'; read as VisualElement"), 1u);
-    EXPECT_EQ(logs.Count(engine::LogType::Warning, "UI document 'Odd': unknown style property 'colour'"), 1u);
-    EXPECT_EQ(logs.Count(engine::LogType::Warning, "UI document 'Odd': bad value \"half\" for style property 'opacity'"), 1u);
-    EXPECT_EQ(logs.Count(engine::LogType::Warning, "UI document 'Odd': bad value \"10em\" for style property 'width'"), 1u);
+    EXPECT_EQ(logs.Count(engine::LogType::Warning,
+                         "UI document 'Odd': element 'a': unknown element type 'Slider'; read as VisualElement"),
+              1u);
+    EXPECT_EQ(logs.Count(engine::LogType::Warning, "UI document 'Odd': element 'a': bad length \"10em\" for 'width'; read as auto"),
+              1u);
+    EXPECT_EQ(logs.Count(engine::LogType::Warning, "UI document 'Odd': element 'n': value \"ten\" is not a whole number"), 1u);
+    EXPECT_EQ(logs.Count(engine::LogType::Warning, "opacity"), 1u);
     logs.Clear();
     auto tree = asset->Instantiate();
     EXPECT_TRUE(logs.Entries().empty()) << "reported once, when read";
     EXPECT_EQ(tree->Q<Label>("b")->GetText(), "kept");
+    EXPECT_TRUE(tree->Q("a")->Style().width.IsAuto());
     EXPECT_EQ(tree->GetPickingMode(), PickingMode::Ignore);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Color.h"
+#include "engine/EnumNames.h"
 
 namespace engine::UI::Doc {
 
@@ -14,6 +17,14 @@ enum class PositionType { Relative, Absolute };
 enum class PickingMode { Position, Ignore };
 
 enum class LengthUnit { Auto, Pixel, Percent };
+
+OUTPOST_ENUM_NAMES(DisplayStyle, Flex, None)
+OUTPOST_ENUM_NAMES(Visibility, Visible, Hidden)
+OUTPOST_ENUM_NAMES(FlexDirection, Column, ColumnReverse, Row, RowReverse)
+OUTPOST_ENUM_NAMES(Justify, FlexStart, Center, FlexEnd, SpaceBetween)
+OUTPOST_ENUM_NAMES(Align, Auto, FlexStart, Center, FlexEnd, Stretch)
+OUTPOST_ENUM_NAMES(PositionType, Relative, Absolute)
+OUTPOST_ENUM_NAMES(PickingMode, Position, Ignore)
 
 // A size or an offset: automatic, panel units, or a percentage of the parent.
 struct Length {
@@ -34,6 +45,9 @@ struct Length {
         return fallback;
     }
     bool operator==(const Length&) const = default;
+    // "auto", a number of panel units ("40" or "40px") or a percentage ("50%"); false for
+    // anything else.
+    static bool Parse(std::string_view text, Length& out);
 };
 
 // The inline style of an element: a small flexbox model, enough to place elements for

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/Time.h"
 #include "engine/UI/Document/LayoutEngine.h"
 

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/Object.h"
+#include "engine/DataAsset.h"
+#include "engine/EnumNames.h"
 #include "engine/UI/CanvasScaler.h"
 #include "engine/Vector2.h"
 
@@ -10,7 +11,7 @@ namespace engine::UI::Doc {
 
 // How a UI document's panel maps to the screen: its scale (screen pixels per panel unit)
 // and its place among the overlays.
-class PanelSettings : public Object {
+class PanelSettings : public DataAsset {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -28,6 +29,9 @@ public:
     float m_Match = 0.0f;
     // Higher is on top, among canvases' overlay sorting orders too.
     int32_t m_SortingOrder = 0;
+
+    void Fields(FieldVisitor& v) override;
 };
+OUTPOST_ENUM_NAMES(PanelSettings::ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
 }  // namespace engine::UI::Doc

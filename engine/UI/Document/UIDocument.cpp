@@ -61,6 +61,11 @@ void UIDocument::OnPointerUp(PointerEventData& eventData) {
     if (m_panel) m_panel->PointerUp(eventData.pointerId, eventData.position);
 }
 
+void UIDocument::Fields(FieldVisitor& v) {
+    v.Field("m_VisualTreeAsset", m_VisualTreeAsset);
+    v.Field("m_PanelSettings", m_PanelSettings);
+}
+
 }  // namespace engine::UI
 
 OUTPOST_REGISTER_COMPONENT(engine::UI::UIDocument)

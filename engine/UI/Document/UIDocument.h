@@ -29,7 +29,7 @@ public:
     void SetPanelSettings(Doc::PanelSettings* settings);
 
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) override;
-    IEventCamera* EventCamera() const override { return nullptr; }
+    Camera* EventCamera() const override { return nullptr; }
     int32_t SortOrderPriority() const override;
     int32_t RenderOrderPriority() const override;
     void OnPointerDown(PointerEventData& eventData) override;
@@ -40,6 +40,7 @@ public:
     void Awake() override;
     void OnDisable() override;
     void Update() override;
+    void Fields(FieldVisitor& v) override;
 
     Ref<Doc::VisualTreeAsset> m_VisualTreeAsset;
     Ref<Doc::PanelSettings> m_PanelSettings;

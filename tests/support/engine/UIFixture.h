@@ -4,41 +4,30 @@
 #include <string>
 
 #include "engine/Input/ScriptedInput.h"
-#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Screen.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/GraphicRaycaster.h"
-#include "engine/UI/IEventCamera.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "support/engine/EngineFixture.h"
 
 namespace enginetest {
 
-// An orthographic camera looking along +z from `m_Centre`, showing `m_HalfHeight` world
-// units above and below its centre over the whole screen.
-class OrthoCamera : public engine::Behaviour, public engine::UI::IEventCamera {
-public:
-    engine::Vector3 m_Centre{0.0f, 0.0f, -10.0f};
-    float m_HalfHeight = 5.0f;
-    float m_Depth = 0.0f;
-
-    engine::Vector3 WorldToScreenPoint(const engine::Vector3& w) const override {
-        const float W = static_cast<float>(engine::Screen::Width()), H = static_cast<float>(engine::Screen::Height());
-        const float halfWidth = m_HalfHeight * W / H;
-        return {(w.x - m_Centre.x) / halfWidth * W * 0.5f + W * 0.5f, (w.y - m_Centre.y) / m_HalfHeight * H * 0.5f + H * 0.5f,
-                w.z - m_Centre.z};
-    }
-    engine::Vector3 ScreenToWorldPoint(const engine::Vector3& s) const override {
-        const float W = static_cast<float>(engine::Screen::Width()), H = static_cast<float>(engine::Screen::Height());
-        const float halfWidth = m_HalfHeight * W / H;
-        return {m_Centre.x + (s.x - W * 0.5f) / (W * 0.5f) * halfWidth, m_Centre.y + (s.y - H * 0.5f) / (H * 0.5f) * m_HalfHeight,
-                m_Centre.z + s.z};
-    }
-    float Depth() const override { return m_Depth; }
-};
+// An orthographic camera at (0, 0, -10) looking along +z, showing 5 world units above and
+// below its centre over the whole screen (2.5 left and right on a 1000 x 2000 screen).
+inline engine::Camera* MakeOrthoCamera() {
+    auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5.0f);
+    camera->SetNearClipPlane(0.0f);
+    camera->GetTransform()->SetPosition(engine::Vector3(0.0f, 0.0f, -10.0f));
+    return camera;
+}
 
 // A headless runtime with a 1000 x 2000 screen, an event system and a scripted input.
 class UITest : public EngineTest {
