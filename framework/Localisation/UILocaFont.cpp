@@ -11,5 +11,5 @@ void UILocaFont::Start() {
                                   (m_TMPText ? "no LocaManager" : "no text label"));
         return;
     }
-    if (engine::Font* font = loca->GetTMPFont()) m_TMPText->SetFont(font->Path());
+    if (engine::Font* font = loca->GetTMPFont()) m_TMPText->SetFont(font);
 }

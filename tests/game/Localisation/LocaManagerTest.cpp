@@ -218,7 +218,7 @@ TEST_F(LocaManagerTest, LabelsTakeTheTextOfTheirKeyAndTheLanguagesFont) {
     LocaManager* loca = NewManager();
     auto* label = engine::GameObject::Create("Title");
     auto* text = label->AddComponent<engine::UI::Text>();
-    text->SetFont("Fonts/Default");
+    text->SetFont(engine::Resources::Load<engine::Font>("Fonts/Default"));
     label->AddComponent<UILoca>()->m_LocaKey = "GREETING";
     label->AddComponent<UILocaFont>();
     auto* other = engine::GameObject::Create("Other");
@@ -230,7 +230,7 @@ TEST_F(LocaManagerTest, LabelsTakeTheTextOfTheirKeyAndTheLanguagesFont) {
 
     Rt().Step(1.0 / 60.0);
     EXPECT_EQ(text->GetText(), "Hello from french");
-    EXPECT_EQ(text->Font(), "Fonts/Main");
+    EXPECT_EQ(text->GetFont(), loca->m_FontAsset.Get());
     EXPECT_EQ(otherText->GetText(), "Undefined");
     EXPECT_EQ(m_Log.Count("[LocaManager] Set language"), 1u);
 
@@ -238,10 +238,10 @@ TEST_F(LocaManagerTest, LabelsTakeTheTextOfTheirKeyAndTheLanguagesFont) {
     loca->m_FontAsset = nullptr;
     auto* plain = engine::GameObject::Create("Plain");
     auto* plainText = plain->AddComponent<engine::UI::Text>();
-    plainText->SetFont("Fonts/Default");
+    plainText->SetFont(engine::Resources::Load<engine::Font>("Fonts/Default"));
     plain->AddComponent<UILocaFont>();
     Rt().Step(1.0 / 60.0);
-    EXPECT_EQ(plainText->Font(), "Fonts/Default");
+    EXPECT_EQ(plainText->GetFont()->Path(), "Fonts/Default");
 }
 
 TEST_F(LocaManagerTest, FontLabelStartingFirstBuildsTheTable) {
