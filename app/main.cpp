@@ -29,6 +29,7 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
+#include "framework/Services/ServicesRegistration.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
     engine::RuntimeSettings settings;
     settings.randomSeed = options.seed;
     engine::Runtime runtime(settings);
+    RegisterLocalisationSoundAndDeviceServices();
     engine::RuntimeInitialize::Run(engine::RuntimeInitializeLoadType::BeforeSceneLoad);
 
     std::printf("Outpost: content %s, data %s, seed %u\n", engine::Content::Root().c_str(),

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EnumNames.h"
 #include "engine/Event.h"
 
 namespace engine {
@@ -33,6 +34,9 @@ enum class SystemLanguage {
     Vietnamese,
     Unknown,
 };
+OUTPOST_ENUM_NAMES(SystemLanguage, Arabic, Chinese, ChineseSimplified, ChineseTraditional, Dutch, English, French, German,
+                   Hindi, Indonesian, Italian, Japanese, Korean, Polish, Portuguese, Russian, Spanish, Swedish, Thai,
+                   Turkish, Vietnamese, Unknown)
 
 // Application-wide state, settings and events, for code that is not a component
 // (components get OnApplicationPause/Focus/Quit). The device facts are settings: the
