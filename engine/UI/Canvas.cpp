@@ -65,7 +65,10 @@ int32_t Canvas::RenderOrder() const { return RootCanvas()->GetInstanceID(); }
 Camera* Canvas::EventCamera() const {
     const Canvas* root = RootCanvas();
     if (root->m_RenderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
-    return root->m_WorldCamera.Get();
+    Camera* camera = root->m_WorldCamera.Get();
+    // A world-space canvas without its own camera is seen through the main one.
+    if (!camera && root->m_RenderMode == RenderMode::WorldSpace) camera = Camera::Main();
+    return camera;
 }
 
 bool Canvas::DrivesRect() const { return m_RenderMode != RenderMode::WorldSpace && IsRootCanvas(); }
