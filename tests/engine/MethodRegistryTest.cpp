@@ -12,7 +12,7 @@ struct Base : engine::Behaviour {
     std::vector<std::string> calls;
     void Ping() { calls.push_back("base ping"); }
     void Speed(float v) { calls.push_back("speed " + std::to_string(v)); }
-    void Name(std::string n) { calls.push_back("name " + n); }
+    void Label(std::string n) { calls.push_back("name " + n); }
     void Follow(engine::GameObject* go) { calls.push_back(go ? "follow " + go->Name() : "follow none"); }
 };
 struct Derived : Base {
@@ -26,7 +26,7 @@ protected:
         engine::MethodRegistry::Register<Base>("MR.Ping", &Base::Ping);
         engine::MethodRegistry::Register<Derived>("MR.Ping", &Derived::DerivedPing);
         engine::MethodRegistry::Register<Base>("MR.Speed", &Base::Speed);
-        engine::MethodRegistry::Register<Base>("MR.Name", &Base::Name);
+        engine::MethodRegistry::Register<Base>("MR.Name", &Base::Label);
         engine::MethodRegistry::Register<Base>("MR.Follow", &Base::Follow);
     }
 };
