@@ -1,5 +1,7 @@
 #include "engine/Input/Input.h"
 
+#include "engine/Input/InputSystem.h"
+
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -13,29 +15,11 @@
 namespace engine {
 namespace {
 
-constexpr size_t c_KeySlots = 512;
-constexpr int32_t c_MouseButtons = 3;
+constexpr size_t c_KeySlots = InputSystem::c_KeySlots;
+constexpr int32_t c_MouseButtons = InputSystem::c_MouseButtons;
 
-struct InputState {
-    Subscription hook;
-    std::shared_ptr<IInputSource> source;
-    std::vector<InputEvent> pending;  // spread to the next frame
-    std::vector<Touch> touches;
-    std::vector<int32_t> ignoredFingers;  // extra fingers while multi-touch is off
-    bool multiTouch = true;
-    bool simulateMouse = true;
-    bool mousePresent = false;
-    Vector3 mousePosition;
-    std::array<bool, c_MouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
-    bool touchMouseHeld = false, touchMouseDown = false, touchMouseUp = false;
-    Vector2 scroll;
-    std::bitset<c_KeySlots> keysHeld, keysDown, keysUp;
-};
+using InputState = InputSystem;
 
-InputState& S() {
-    static InputState state;
-    return state;
-}
 
 size_t KeySlot(KeyCode key) {
     auto v = static_cast<int32_t>(key);
@@ -44,26 +28,25 @@ size_t KeySlot(KeyCode key) {
 
 bool ValidButton(int32_t button) { return button >= 0 && button < c_MouseButtons; }
 
-Touch* FindTouch(int32_t finger) {
-    for (Touch& t : S().touches)
+Touch* FindTouch(InputState& s, int32_t finger) {
+    for (Touch& t : s.touches)
         if (t.fingerId == finger) return &t;
     return nullptr;
 }
 
 bool IsOver(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
 
-bool Ignored(int32_t finger) {
-    auto& list = S().ignoredFingers;
+bool Ignored(const InputState& s, int32_t finger) {
+    auto& list = s.ignoredFingers;
     return std::find(list.begin(), list.end(), finger) != list.end();
 }
 
 // Applies one event; false when it must wait for the next frame.
-bool Apply(const InputEvent& e) {
-    InputState& s = S();
+bool Apply(InputState& s, const InputEvent& e) {
     switch (e.type) {
         case InputEventType::TouchDown: {
-            if (Ignored(e.id)) return true;
-            if (Touch* t = FindTouch(e.id)) {
+            if (Ignored(s, e.id)) return true;
+            if (Touch* t = FindTouch(s, e.id)) {
                 if (IsOver(*t)) return false;  // the same finger again: next frame
                 t->deltaPosition += e.position - t->position;
                 t->position = e.position;
@@ -86,8 +69,8 @@ bool Apply(const InputEvent& e) {
             return true;
         }
         case InputEventType::TouchMove: {
-            if (Ignored(e.id)) return true;
-            Touch* t = FindTouch(e.id);
+            if (Ignored(s, e.id)) return true;
+            Touch* t = FindTouch(s, e.id);
             if (!t || IsOver(*t)) return true;
             t->deltaPosition += e.position - t->position;
             t->position = e.position;
@@ -96,11 +79,11 @@ bool Apply(const InputEvent& e) {
         }
         case InputEventType::TouchUp:
         case InputEventType::TouchCancel: {
-            if (Ignored(e.id)) {
+            if (Ignored(s, e.id)) {
                 std::erase(s.ignoredFingers, e.id);
                 return true;
             }
-            Touch* t = FindTouch(e.id);
+            Touch* t = FindTouch(s, e.id);
             if (!t || IsOver(*t)) return true;
             if (t->phase == TouchPhase::Began) return false;  // let the press be seen first
             t->deltaPosition += e.position - t->position;
@@ -159,18 +142,17 @@ bool Apply(const InputEvent& e) {
 
 }  // namespace
 
-bool Input::EnsureAttached() {
-    InputState& s = S();
-    if (s.hook.Active()) return true;
-    Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime) return false;
-    s = InputState{};  // a new runtime starts clean
-    s.hook = runtime->AddHook(FrameStage::BeforeUpdate, [] { Input::Update(); }, c_HookOrder);
-    return true;
+InputSystem::InputSystem(Runtime& runtime) {
+    m_hook = runtime.AddHook(FrameStage::BeforeUpdate, [this] { Update(); }, Input::c_HookOrder);
 }
 
-void Input::Update() {
-    InputState& s = S();
+InputSystem* InputSystem::Current() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? &runtime->GetSystem<InputSystem>() : nullptr;
+}
+
+void InputSystem::Update() {
+    InputState& s = *this;
     std::erase_if(s.touches, IsOver);
     const float dt = Time::UnscaledDeltaTime();
     for (Touch& t : s.touches) {
@@ -195,7 +177,7 @@ void Input::Update() {
         }
     }
     for (size_t i = 0; i < events.size(); ++i) {
-        if (Apply(events[i])) continue;
+        if (Apply(s, events[i])) continue;
         s.pending.assign(events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
         break;
     }
@@ -216,14 +198,25 @@ void Input::Update() {
     }
 }
 
+// Queries without a running runtime read this empty state.
+const InputSystem& IdleInput() {
+    static const InputSystem* idle = new InputSystem();
+    return *idle;
+}
+
+namespace {
+const InputSystem& R() {
+    InputSystem* s = InputSystem::Current();
+    return s ? *s : IdleInput();
+}
+}  // namespace
+
 int32_t Input::TouchCount() {
-    EnsureAttached();
-    return static_cast<int32_t>(S().touches.size());
+    return static_cast<int32_t>(R().touches.size());
 }
 
 Touch Input::GetTouch(int32_t index) {
-    EnsureAttached();
-    const auto& touches = S().touches;
+    const auto& touches = R().touches;
     if (index < 0 || static_cast<size_t>(index) >= touches.size()) {
         Debug::LogError("Input::GetTouch index " + std::to_string(index) + " out of range (" +
                         std::to_string(touches.size()) + " touches)");
@@ -233,106 +226,90 @@ Touch Input::GetTouch(int32_t index) {
 }
 
 const std::vector<Touch>& Input::Touches() {
-    EnsureAttached();
-    return S().touches;
+    return R().touches;
 }
 
 bool Input::MultiTouchEnabled() {
-    EnsureAttached();
-    return S().multiTouch;
+    return R().multiTouch;
 }
 
 void Input::SetMultiTouchEnabled(bool enabled) {
-    EnsureAttached();
-    S().multiTouch = enabled;
+    if (InputSystem* s = InputSystem::Current()) s->multiTouch = enabled;
 }
 
 bool Input::SimulateMouseWithTouches() {
-    EnsureAttached();
-    return S().simulateMouse;
+    return R().simulateMouse;
 }
 
 void Input::SetSimulateMouseWithTouches(bool simulate) {
-    EnsureAttached();
-    S().simulateMouse = simulate;
+    if (InputSystem* s = InputSystem::Current()) s->simulateMouse = simulate;
 }
 
 Vector3 Input::MousePosition() {
-    EnsureAttached();
-    return S().mousePosition;
+    return R().mousePosition;
 }
 
 bool Input::MousePresent() {
-    EnsureAttached();
-    return S().mousePresent;
+    return R().mousePresent;
 }
 
 bool Input::GetMouseButton(int32_t button) {
-    EnsureAttached();
     if (!ValidButton(button)) return false;
-    return S().mouseHeld[static_cast<size_t>(button)] || (button == 0 && S().touchMouseHeld);
+    return R().mouseHeld[static_cast<size_t>(button)] || (button == 0 && R().touchMouseHeld);
 }
 
 bool Input::GetMouseButtonDown(int32_t button) {
-    EnsureAttached();
     if (!ValidButton(button)) return false;
-    return S().mouseDown[static_cast<size_t>(button)] || (button == 0 && S().touchMouseDown);
+    return R().mouseDown[static_cast<size_t>(button)] || (button == 0 && R().touchMouseDown);
 }
 
 bool Input::GetMouseButtonUp(int32_t button) {
-    EnsureAttached();
     if (!ValidButton(button)) return false;
-    return S().mouseUp[static_cast<size_t>(button)] || (button == 0 && S().touchMouseUp);
+    return R().mouseUp[static_cast<size_t>(button)] || (button == 0 && R().touchMouseUp);
 }
 
 Vector2 Input::MouseScrollDelta() {
-    EnsureAttached();
-    return S().scroll;
+    return R().scroll;
 }
 
 bool Input::GetKey(KeyCode key) {
-    EnsureAttached();
     size_t k = KeySlot(key);
-    return k != 0 && S().keysHeld[k];
+    return k != 0 && R().keysHeld[k];
 }
 
 bool Input::GetKeyDown(KeyCode key) {
-    EnsureAttached();
     size_t k = KeySlot(key);
-    return k != 0 && S().keysDown[k];
+    return k != 0 && R().keysDown[k];
 }
 
 bool Input::GetKeyUp(KeyCode key) {
-    EnsureAttached();
     size_t k = KeySlot(key);
-    return k != 0 && S().keysUp[k];
+    return k != 0 && R().keysUp[k];
 }
 
 bool Input::AnyKey() {
-    EnsureAttached();
-    const InputState& s = S();
+    const InputState& s = R();
     return s.keysHeld.any() || std::any_of(s.mouseHeld.begin(), s.mouseHeld.end(), [](bool b) { return b; }) ||
            s.touchMouseHeld;
 }
 
 bool Input::AnyKeyDown() {
-    EnsureAttached();
-    const InputState& s = S();
+    const InputState& s = R();
     return s.keysDown.any() || std::any_of(s.mouseDown.begin(), s.mouseDown.end(), [](bool b) { return b; }) ||
            s.touchMouseDown;
 }
 
 void Input::SetSource(std::shared_ptr<IInputSource> source) {
-    if (!EnsureAttached()) {
+    InputSystem* s = InputSystem::Current();
+    if (!s) {
         Debug::LogError("Input::SetSource needs a running engine runtime");
         return;
     }
-    S().source = std::move(source);
+    s->source = std::move(source);
 }
 
 IInputSource* Input::Source() {
-    EnsureAttached();
-    return S().source.get();
+    return R().source.get();
 }
 
 }  // namespace engine

@@ -22,8 +22,8 @@ namespace engine {
 // the first finger is seen. With mouse simulation on (the default) the first finger also
 // drives mouse button 0 and the mouse position, as on a phone.
 //
-// Input attaches itself to the running runtime the first time it is used there (a new
-// runtime starts from a clean state).
+// The state belongs to the running runtime (an InputSystem, made on first use); without
+// one nothing is pressed.
 class Input {
 public:
     static int32_t TouchCount();
@@ -60,9 +60,6 @@ public:
     // Order of Input's BeforeUpdate hook: it runs before other hooks of that stage.
     static constexpr int32_t c_HookOrder = -1000;
 
-private:
-    static bool EnsureAttached();
-    static void Update();
 };
 
 }  // namespace engine

@@ -5,33 +5,41 @@
 #include "engine/Ref.h"
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/PointerEventData.h"
+#include "engine/UI/UISystem.h"
 
 namespace engine::UI {
 namespace {
 
-std::vector<Ref<BaseRaycaster>>& Registry() {
-    static auto* list = new std::vector<Ref<BaseRaycaster>>();
-    return *list;
+std::vector<Ref<BaseRaycaster>>* Registry() {
+    UISystem* ui = UISystem::Current();
+    return ui ? &ui->raycasters : nullptr;
 }
 
 }  // namespace
 
 std::vector<BaseRaycaster*> BaseRaycaster::All() {
-    auto& list = Registry();
-    std::erase_if(list, [](const Ref<BaseRaycaster>& r) { return !r; });
     std::vector<BaseRaycaster*> out;
+    auto* registry = Registry();
+    if (!registry) return out;
+    auto& list = *registry;
+    std::erase_if(list, [](const Ref<BaseRaycaster>& r) { return !r; });
     out.reserve(list.size());
     for (auto& r : list) out.push_back(r.Get());
     return out;
 }
 
 void BaseRaycaster::OnEnable() {
-    auto& list = Registry();
+    auto* registry = Registry();
+    if (!registry) return;
+    auto& list = *registry;
     if (std::find(list.begin(), list.end(), this) == list.end()) list.emplace_back(this);
 }
 
 void BaseRaycaster::OnDisable() {
-    auto& list = Registry();
+    UISystem* ui = UISystem::Existing();
+    auto* registry = ui ? &ui->raycasters : nullptr;
+    if (!registry) return;
+    auto& list = *registry;
     std::erase_if(list, [this](const Ref<BaseRaycaster>& r) { return !r || r.Get() == this; });
 }
 

@@ -1,6 +1,5 @@
 #include "engine/UI/Canvas.h"
 
-#include <unordered_map>
 
 #include "engine/GameObject.h"
 #include "engine/rendering/Screen.h"
@@ -8,33 +7,26 @@
 #include "engine/TypeRegistration.h"
 #include "engine/UI/CanvasScaler.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/UISystem.h"
 
 namespace engine::UI {
 
-namespace {
-
-std::unordered_map<const GameObject*, Canvas*>& Woken() {
-    static auto* table = new std::unordered_map<const GameObject*, Canvas*>();
-    return *table;
-}
-
-}  // namespace
-
 Canvas* Canvas::On(const GameObject* gameObject) {
-    auto& table = Woken();
-    auto it = table.find(gameObject);
-    return it == table.end() ? nullptr : it->second;
+    UISystem* ui = UISystem::Current();
+    return ui ? ui->CanvasOn(gameObject) : nullptr;
 }
 
 void Canvas::Awake() {
     RectTransform* rect = RectTransform::Of(GetGameObject());
     rect->m_driver = this;
     rect->m_driverLooked = true;
-    Woken().emplace(GetGameObject(), this);
+    if (UISystem* ui = UISystem::Current()) ui->m_canvases.emplace(GetGameObject(), this);
 }
 
 void Canvas::OnDestroy() {
-    auto& table = Woken();
+    UISystem* ui = UISystem::Existing();
+    if (!ui) return;
+    auto& table = ui->m_canvases;
     auto it = table.find(GetGameObject());
     if (it != table.end() && it->second == this) table.erase(it);
 }
@@ -73,7 +65,10 @@ int32_t Canvas::RenderOrder() const { return RootCanvas()->GetInstanceID(); }
 Camera* Canvas::EventCamera() const {
     const Canvas* root = RootCanvas();
     if (root->m_RenderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
-    return root->m_WorldCamera.Get();
+    Camera* camera = root->m_WorldCamera.Get();
+    // A world-space canvas without its own camera is seen through the main one.
+    if (!camera && root->m_RenderMode == RenderMode::WorldSpace) camera = Camera::Main();
+    return camera;
 }
 
 bool Canvas::DrivesRect() const { return m_RenderMode != RenderMode::WorldSpace && IsRootCanvas(); }

@@ -48,7 +48,8 @@ public:
     // Among root canvases of equal sorting, later ones draw on top.
     int32_t RenderOrder() const;
     // The camera through which pointer positions reach this canvas; null for overlay (and
-    // for a camera-space canvas without a camera, which then behaves as an overlay).
+    // for a camera-space canvas without a camera, which then behaves as an overlay). A
+    // world-space canvas without a camera of its own uses the main camera.
     Camera* EventCamera() const;
     RectTransform* GetRectTransform() const;
 

@@ -11,14 +11,20 @@
 #include "engine/UI/BaseRaycaster.h"
 #include "engine/UI/EventHandlers.h"
 #include "engine/UI/ExecuteEvents.h"
+#include "engine/UI/UISystem.h"
 #include "engine/rendering/Camera.h"
 
 namespace engine::UI {
 namespace {
 
 std::vector<Ref<EventSystem>>& Systems() {
-    static auto* list = new std::vector<Ref<EventSystem>>();
-    return *list;
+    static std::vector<Ref<EventSystem>> none;  // without a runtime
+    UISystem* ui = UISystem::Current();
+    if (!ui) {
+        none.clear();
+        return none;
+    }
+    return ui->eventSystems;
 }
 
 // The nearest object that is the first or a parent of it and a parent-or-self of the second.

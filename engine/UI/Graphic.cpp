@@ -1,42 +1,35 @@
 #include "engine/UI/Graphic.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/UISystem.h"
 
 namespace engine::UI {
 
-namespace {
-
-// Enabled graphics by object. Entries leave with OnDisable (which also runs when an
-// object is deactivated or destroyed).
-std::unordered_map<const GameObject*, std::vector<Graphic*>>& EnabledGraphics() {
-    static auto* table = new std::unordered_map<const GameObject*, std::vector<Graphic*>>();
-    return *table;
-}
-
-}  // namespace
-
 const std::vector<Graphic*>* Graphic::EnabledOn(const GameObject* gameObject) {
-    auto& table = EnabledGraphics();
-    auto it = table.find(gameObject);
-    return it == table.end() ? nullptr : &it->second;
+    UISystem* ui = UISystem::Current();
+    return ui ? ui->GraphicsOn(gameObject) : nullptr;
 }
 
 void Graphic::Awake() { m_rect = RectTransform::Of(GetGameObject()); }
 
+// Entries leave with OnDisable, which also runs when an object is deactivated or destroyed.
 void Graphic::OnEnable() {
-    auto& list = EnabledGraphics()[GetGameObject()];
+    UISystem* ui = UISystem::Current();
+    if (!ui) return;
+    auto& list = ui->m_graphics[GetGameObject()];
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
 void Graphic::OnDisable() {
-    auto& table = EnabledGraphics();
+    UISystem* ui = UISystem::Existing();
+    if (!ui) return;
+    auto& table = ui->m_graphics;
     auto it = table.find(GetGameObject());
     if (it == table.end()) return;
     std::erase(it->second, this);

@@ -11,6 +11,7 @@
 #include "engine/rendering/Camera.h"
 #include "engine/UI/PointerEventData.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/UISystem.h"
 
 namespace engine::UI {
 
@@ -53,11 +54,11 @@ GraphicRaycaster::Frame GraphicRaycaster::Frame::Then(const Transform& local) co
     return out;
 }
 
-void GraphicRaycaster::Collect(GameObject* go, const Frame& parent, bool isRoot, std::vector<Candidate>& out,
-                               int32_t& depth) const {
+void GraphicRaycaster::Collect(const UISystem& ui, GameObject* go, const Frame& parent, bool isRoot,
+                               std::vector<Candidate>& out, int32_t& depth) const {
     if (!go->ActiveInHierarchy() || go->IsDestroyed()) return;
     if (!isRoot) {
-        if (Canvas* nested = Canvas::On(go)) {
+        if (Canvas* nested = ui.CanvasOn(go)) {
             if (!nested->Enabled()) return;  // not drawn
             auto* own = go->GetComponent<GraphicRaycaster>();
             if (own && own->Enabled()) return;  // left to its own raycaster
@@ -65,16 +66,17 @@ void GraphicRaycaster::Collect(GameObject* go, const Frame& parent, bool isRoot,
     }
     Transform* t = go->GetTransform();
     const Frame frame = isRoot ? parent : parent.Then(*t);
-    if (const std::vector<Graphic*>* graphics = Graphic::EnabledOn(go)) {
+    if (const std::vector<Graphic*>* graphics = ui.GraphicsOn(go)) {
         for (Graphic* g : *graphics) out.push_back(Candidate{g, g->GetRectTransform(), depth++, frame});
     }
     for (Transform* child : t->Children())
-        if (!child->IsDestroyed()) Collect(child->GetGameObject(), frame, false, out, depth);
+        if (!child->IsDestroyed()) Collect(ui, child->GetGameObject(), frame, false, out, depth);
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) {
     Canvas* canvas = GetCanvas();
-    if (!canvas || !canvas->IsActiveAndEnabled()) return;
+    UISystem* ui = UISystem::Current();
+    if (!canvas || !canvas->IsActiveAndEnabled() || !ui) return;
     Camera* camera = EventCamera();
     const Vector2 point = eventData.position;
 
@@ -86,7 +88,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) root = root.Then(**it);
     m_candidates.clear();
     int32_t depth = 0;
-    Collect(GetGameObject(), root, true, m_candidates, depth);
+    Collect(*ui, GetGameObject(), root, true, m_candidates, depth);
 
     Vector3 rayOrigin(point.x, point.y, 0.0f);
     Vector3 rayDirection = Vector3::Forward();

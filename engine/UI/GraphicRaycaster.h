@@ -12,6 +12,7 @@ namespace engine::UI {
 class Canvas;
 class Graphic;
 class RectTransform;
+class UISystem;
 }  // namespace engine::UI
 namespace engine {
 class Transform;
@@ -56,7 +57,8 @@ private:
         Vector3 world;
         float distance = 0.0f;
     };
-    void Collect(GameObject* go, const Frame& parent, bool isRoot, std::vector<Candidate>& out, int32_t& depth) const;
+    void Collect(const UISystem& ui, GameObject* go, const Frame& parent, bool isRoot, std::vector<Candidate>& out,
+                 int32_t& depth) const;
     std::vector<Candidate> m_candidates;  // reused between raycasts
     std::vector<Candidate> m_hits;
 };

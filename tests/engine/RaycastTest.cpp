@@ -159,6 +159,22 @@ TEST_F(RaycastTest, TheResultsOfACameraCanvasCarryItsCameraAndDistance) {
     EXPECT_EQ(results[1].module->EventCamera(), camera);
 }
 
+TEST_F(RaycastTest, AWorldCanvasWithoutACameraIsSeenThroughTheMainCamera) {
+    Canvas* canvas = MakeCanvas("Widget");
+    canvas->SetRenderMode(engine::UI::RenderMode::WorldSpace);
+    auto* rt = canvas->GetRectTransform();
+    rt->SetSizeDelta({100, 100});
+    rt->SetLocalScale(engine::Vector3(0.01f, 0.01f, 0.01f));  // 1 x 1 world units at the origin
+    MakeImage(canvas, "Button", {0, 0}, {100, 100});
+    EXPECT_EQ(canvas->EventCamera(), nullptr);
+    EXPECT_EQ(Hits(centre), Names{}) << "no camera sees it yet";
+    engine::Camera* camera = enginetest::MakeOrthoCamera();
+    camera->GetGameObject()->SetTag("MainCamera");
+    EXPECT_EQ(canvas->EventCamera(), camera);
+    EXPECT_EQ(Hits(centre), Names{"Button"});
+    EXPECT_EQ(Hits({500 + 150, 1000}), Names{}) << "the widget spans 100 pixels each side of the centre";
+}
+
 TEST_F(RaycastTest, IsPointerOverGameObjectFollowsTheFinger) {
     Canvas* canvas = MakeCanvas("HUD");
     MakeImage(canvas, "Image", {0, 0}, {100, 100});
