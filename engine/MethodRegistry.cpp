@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/animation/AnimatorController.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,19 @@ std::map<std::string, std::vector<Entry>, std::less<>>& Table() {
 // The argument in the form the method takes, or monostate-with-false when it cannot.
 bool Adapt(MethodRegistry::ArgumentKind kind, const CallArgument& in, CallArgument& out) {
     using K = MethodRegistry::ArgumentKind;
+    if (const auto* event = std::get_if<const AnimationEvent*>(&in)) {
+        if (!*event) return false;
+        switch (kind) {
+            case K::None: out = std::monostate{}; return true;
+            case K::Int: out = (*event)->m_IntParameter; return true;
+            case K::Float: out = (*event)->m_FloatParameter; return true;
+            case K::String: out = (*event)->m_StringParameter; return true;
+            case K::AnimationEvent: out = in; return true;
+            case K::Bool:
+            case K::Object: return false;
+        }
+        return false;
+    }
     switch (kind) {
         case K::None:
             out = std::monostate{};
@@ -44,6 +58,8 @@ bool Adapt(MethodRegistry::ArgumentKind kind, const CallArgument& in, CallArgume
         case K::Object:
             out = in;
             return std::holds_alternative<Object*>(in);
+        case K::AnimationEvent:
+            return false;
     }
     return false;
 }
@@ -71,6 +87,8 @@ bool MethodRegistry::Invoke(Object* target, std::string_view name, const CallArg
     }
     return false;
 }
+
+bool MethodRegistry::IsRegistered(std::string_view name) { return Table().find(name) != Table().end(); }
 
 bool MethodRegistry::Has(const Object* target, std::string_view name) {
     if (!target) return false;

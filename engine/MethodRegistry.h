@@ -11,15 +11,25 @@
 
 namespace engine {
 
-// The argument of a call made by name: none, or one value of a kind content can store.
-using CallArgument = std::variant<std::monostate, bool, int32_t, float, std::string, Object*>;
+struct AnimationEvent;
 
-// Methods that content may call by name (buttons wired in a scene, for example). A type
-// lists the public methods it offers, taking no argument or one bool, int32_t, float,
-// text or object; a call finds them on the target's type or any registered base type.
+// The argument of a call made by name: none, one value of a kind content can store, or
+// an animation event (which offers its own values to whatever the method takes).
+using CallArgument = std::variant<std::monostate, bool, int32_t, float, std::string, Object*, const AnimationEvent*>;
+
+// Methods that content may call by name (buttons wired in a scene, animation events). The
+// engine has no reflection, so a type lists the public methods its content names, once,
+// at start-up or in its .cpp:
+//
+//   MethodRegistry::Register("Press", &Button::Press);           // void Press()
+//   MethodRegistry::Register("SetValue", &Slider::SetValue);     // void SetValue(float)
+//   MethodRegistry::Register("Step", &Walker::Step);             // void Step(const AnimationEvent&)
+//
+// A method takes no argument or one bool, int32_t, float, text, object or animation event;
+// a call finds it on the target's type or any registered base type.
 class MethodRegistry {
 public:
-    enum class ArgumentKind { None, Bool, Int, Float, String, Object };
+    enum class ArgumentKind { None, Bool, Int, Float, String, Object, AnimationEvent };
 
     template <class T>
     static void Register(std::string name, void (T::*method)()) {
@@ -45,9 +55,14 @@ public:
             Add(std::move(name), ArgumentKind::String, &Matches<T>, [method](Object* t, const CallArgument& a) {
                 (Cast<T>(t)->*method)(std::get<std::string>(a));
             });
+        } else if constexpr (std::is_same_v<Arg, AnimationEvent>) {
+            Add(std::move(name), ArgumentKind::AnimationEvent, &Matches<T>, [method](Object* t, const CallArgument& a) {
+                (Cast<T>(t)->*method)(*std::get<const AnimationEvent*>(a));
+            });
         } else {
             static_assert(std::is_pointer_v<Arg> && std::is_base_of_v<Object, std::remove_pointer_t<Arg>>,
-                          "a method called by name takes no argument or one bool, int32_t, float, text or object");
+                          "a method called by name takes no argument or one bool, int32_t, float, text, object or "
+                          "animation event");
             Add(std::move(name), ArgumentKind::Object, &Matches<T>, [method](Object* t, const CallArgument& a) {
                 (Cast<T>(t)->*method)(dynamic_cast<Arg>(std::get<Object*>(a)));
             });
@@ -55,10 +70,14 @@ public:
     }
 
     // Calls `name` on the target with the argument (an int is accepted where a float is
-    // taken). False when the target's type offers no such method for that argument.
+    // taken; an animation event gives its float, int or string parameter, or itself, to a
+    // method taking that, and nothing to one taking nothing). False when the target's type
+    // offers no such method for that argument.
     static bool Invoke(Object* target, std::string_view name, const CallArgument& argument);
     // Whether the target's type offers a method of that name (any argument).
     static bool Has(const Object* target, std::string_view name);
+    // Whether any type offers a method of that name.
+    static bool IsRegistered(std::string_view name);
 
 private:
     using Matcher = bool (*)(const Object*);

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "engine/Debug.h"
+#include "engine/MethodRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
-#include "engine/animation/AnimationEventMethods.h"
 #include "engine/animation/AnimatorSystem.h"
 
 namespace engine {
@@ -28,6 +29,30 @@ const char* TypeName(ParamType t) {
 }
 
 bool IsAnyState(const std::string& from) { return from.empty() || from == "Any State"; }
+
+// Calls the event's method (see MethodRegistry) on every component of the object that has
+// it, each with the part of the event it takes; a throwing call is logged. False when none
+// has it.
+bool DispatchEvent(GameObject* target, const AnimationEvent& event) {
+    if (!target || !MethodRegistry::IsRegistered(event.m_FunctionName)) return false;
+    bool any = false;
+    for (int32_t i = 0; i < target->ComponentCount(); ++i) {
+        Component* c = target->ComponentAt(i);
+        if (c->IsDestroyed()) continue;
+        try {
+            if (MethodRegistry::Invoke(c, event.m_FunctionName, CallArgument(&event))) any = true;
+        } catch (const std::exception& e) {
+            any = true;
+            Debug::LogError("Exception in animation event '" + event.m_FunctionName + "' of '" + target->Name() +
+                            "': " + e.what());
+        } catch (...) {
+            any = true;
+            Debug::LogError("Exception in animation event '" + event.m_FunctionName + "' of '" + target->Name() + "'");
+        }
+        if (target->IsDestroyed()) return any;
+    }
+    return any;
+}
 
 }  // namespace
 
@@ -329,7 +354,7 @@ void Animator::FireEvents(const StateDef& s, float before, float after) {
     std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [time, i] : due) {
         if (IsDestroyed()) return;
-        if (!AnimationEventMethods::Dispatch(GetGameObject(), s.events[i]))
+        if (!DispatchEvent(GetGameObject(), s.events[i]))
             Warn("method for the animation event", s.events[i].m_FunctionName);
     }
 }

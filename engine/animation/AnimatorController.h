@@ -19,7 +19,7 @@ enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 OUTPOST_ENUM_NAMES(AnimatorConditionMode, If, IfNot, Greater, Less, Equals, NotEqual)
 
 // A call made when a state's normalized time passes m_Time (0..1): the method named
-// m_FunctionName on the components of the animator's object (see AnimationEventMethods).
+// m_FunctionName on the components of the animator's object (see MethodRegistry).
 struct AnimationEvent {
     float m_Time = 0.0f;
     std::string m_FunctionName;

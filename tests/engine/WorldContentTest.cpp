@@ -7,7 +7,7 @@
 #include "engine/Instantiate.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
-#include "engine/animation/AnimationEventMethods.h"
+#include "engine/MethodRegistry.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMesh.h"
@@ -45,7 +45,7 @@ class WorldContent : public enginetest::ContentTest {
 protected:
     WorldContent() {
         ComponentRegistry::Register<WorldProbe>("WorldProbe");
-        AnimationEventMethods::Register("Clap", &WorldProbe::Clap);
+        MethodRegistry::Register("Clap", &WorldProbe::Clap);
         Heard().clear();
     }
     static GameObject* Get(const char* name) {

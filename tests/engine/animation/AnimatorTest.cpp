@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/MethodRegistry.h"
 #include "engine/Time.h"
-#include "engine/animation/AnimationEventMethods.h"
 #include "engine/animation/Animator.h"
 #include "support/engine/EngineFixture.h"
 
@@ -31,11 +32,27 @@ private:
     }
 };
 
+// Other components on the same object that answer "Hit", each with its own part of the event.
+class Gauge : public Behaviour {
+public:
+    std::vector<float> strengths;
+    void Strength(float v) { strengths.push_back(v); }
+};
+class Tally : public Behaviour {
+public:
+    std::vector<int32_t> counts;
+    void Count(int32_t n) { counts.push_back(n); }
+};
+class Jammed : public Behaviour {
+public:
+    void Hit() { throw std::runtime_error("jammed"); }
+};
+
 class Animators : public enginetest::EngineTest {
 protected:
     static void SetUpTestSuite() {
-        AnimationEventMethods::Register("Hit", &EventLog::Hit);
-        AnimationEventMethods::Register("Step", &EventLog::Step);
+        MethodRegistry::Register("Hit", &EventLog::Hit);
+        MethodRegistry::Register("Step", &EventLog::Step);
     }
     void SetUp() override {
         c.AddParameter("Go", Type::Trigger).AddParameter("Running", Type::Bool).AddParameter("SpeedFactor", Type::Float, 1);
@@ -126,6 +143,31 @@ TEST_F(Animators, EventsFireAtTheirNormalizedTimesOnTheGameClock) {
     // Step as the state starts (shown at 0.04), Hit on the first frame past half a loop
     // (0.25 s), Step again a loop (0.5 s) later.
     EXPECT_EQ(log->events, (std::vector<std::string>{"Step(left)@0.040", "Hit@0.300", "Step(left)@0.540"}));
+}
+
+TEST_F(Animators, AnEventReachesEveryComponentThatHasItsMethodEvenPastAThrowingOne) {
+    MethodRegistry::Register("Hit", &Gauge::Strength);
+    MethodRegistry::Register("Hit", &Tally::Count);
+    MethodRegistry::Register("Hit", &Jammed::Hit);
+    GameObject* hero = log->GetGameObject();
+    hero->AddComponent<Jammed>();
+    auto* gauge = hero->AddComponent<Gauge>();
+    auto* tally = hero->AddComponent<Tally>();
+    auto& swing = c.AddState("Swing", 0.5f);
+    swing.m_Events.push_back({0.4f, "Hit", "hard", 2.5f, 7});
+    swing.m_Events.push_back({0.6f, "Nobody", "", 0, 0});
+    animator->SetRuntimeAnimatorController(&c);
+    LogCapture capture;
+    animator->Play("Swing", 0, 0.0f);
+    Frame(30);
+    ASSERT_EQ(log->events.size(), 1u);
+    EXPECT_EQ(log->events[0].substr(0, 4), "Hit@");
+    EXPECT_EQ(gauge->strengths, (std::vector<float>{2.5f}));
+    EXPECT_EQ(tally->counts, (std::vector<int32_t>{7}));
+    EXPECT_EQ(capture.Lines(LogType::Error),
+              (std::vector<std::string>{"Exception in animation event 'Hit' of 'Hero': jammed"}));
+    EXPECT_EQ(capture.Lines(LogType::Warning),
+              (std::vector<std::string>{"Animator of 'Hero': no method for the animation event named 'Nobody'"}));
 }
 
 TEST_F(Animators, ExitTimeTransitionsBlendOverTheirDuration) {
