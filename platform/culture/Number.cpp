@@ -1,5 +1,6 @@
 #include "platform/culture/Number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -392,15 +393,27 @@ std::optional<T> ParseFloating(std::string_view text, NumberStyles styles, const
         auto r = std::from_chars(begin, end, value);
         if (r.ec == std::errc() && r.ptr == end) return value;
         if (r.ec == std::errc::result_out_of_range) {
-            // Too large reads as infinity, too small as zero, as .NET does.
-            bool negative = (*normalized)[0] == '-';
-            size_t e = normalized->find('e');
-            long exponent = e == std::string::npos ? 0 : std::strtol(normalized->c_str() + e + 1, nullptr, 10);
-            size_t digitsStart = negative ? 1 : 0;
-            size_t point = normalized->find('.');
-            size_t intEnd = std::min(point, e);
-            std::string_view intPart(normalized->data() + digitsStart, (intEnd == std::string::npos ? normalized->size() : intEnd) - digitsStart);
-            bool large = exponent + static_cast<long>(intPart.find_first_not_of('0') == std::string_view::npos ? 0 : intPart.size()) > 0;
+            // Too large reads as infinity, too small as zero, as .NET does. The decimal
+            // magnitude decides which (saturated, so huge exponents cannot overflow).
+            const std::string& n = *normalized;
+            bool negative = n[0] == '-';
+            size_t e = n.find('e');
+            long long exponent = e == std::string::npos ? 0 : std::strtoll(n.c_str() + e + 1, nullptr, 10);
+            exponent = std::clamp<long long>(exponent, -1'000'000'000LL, 1'000'000'000LL);
+            size_t digitsEnd = e == std::string::npos ? n.size() : e;
+            size_t point = n.find('.');
+            size_t intEnd = std::min(point, digitsEnd);
+            std::string_view integer(n.data() + (negative ? 1 : 0), intEnd - (negative ? 1 : 0));
+            size_t firstNonZero = integer.find_first_not_of('0');
+            long long magnitude10;
+            if (firstNonZero != std::string_view::npos) {
+                magnitude10 = exponent + static_cast<long long>(integer.size() - firstNonZero);
+            } else {
+                std::string_view fraction = point == std::string::npos ? std::string_view() : std::string_view(n.data() + point + 1, digitsEnd - point - 1);
+                size_t lead = fraction.find_first_not_of('0');
+                magnitude10 = exponent - static_cast<long long>(lead == std::string_view::npos ? fraction.size() : lead);
+            }
+            bool large = magnitude10 > 0;
             T magnitude = large ? std::numeric_limits<T>::infinity() : T(0);
             return negative ? -magnitude : magnitude;
         }

@@ -1,8 +1,10 @@
 #include "platform/save/SaveFileStore.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,8 @@
 #include "platform/text/Utf8.h"
 
 namespace platform {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -27,64 +31,100 @@ std::string NormalizedKey(std::string_view path) {
     return normal.generic_string();
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
-    out += '"';
-    size_t run = 0;  // start of the pending run of characters that need no escape
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.data() + run, i - run);
-        run = i + 1;
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: {
-                char buffer[8];
-                std::snprintf(buffer, sizeof(buffer), "\\u%04x", c);
-                out += buffer;
+// Writes the on-disk text into a buffer sized beforehand for the worst case, so that
+// no append has to check or grow the capacity.
+class Writer {
+public:
+    explicit Writer(size_t bound) : m_buffer(bound, '\0'), m_p(m_buffer.data()) {}
+
+    void Put(char c) { *m_p++ = c; }
+    void Put(std::string_view text) {
+        std::memcpy(m_p, text.data(), text.size());
+        m_p += text.size();
+    }
+    template <class T>
+    void PutInteger(T value) {
+        m_p = std::to_chars(m_p, m_p + 24, value).ptr;
+    }
+    // The shortest text of the float when a double reader gets the same float back from
+    // it, else the double's own shortest text (always exact for a float).
+    void PutFloat(float value) {
+        if (std::isnan(value)) return Put("\"NaN\""sv);
+        if (std::isinf(value)) return Put(value > 0 ? "\"Infinity\""sv : "\"-Infinity\""sv);
+        if (value == 0.0f && std::signbit(value)) return Put("-0.0"sv);  // "-0" would read back as the integer 0
+        char* start = m_p;
+        m_p = std::to_chars(m_p, m_p + 32, value).ptr;
+        double back = 0;
+        std::from_chars(start, m_p, back);
+        if (static_cast<float>(back) != value) m_p = std::to_chars(start, start + 32, static_cast<double>(value)).ptr;
+    }
+    // `text` as a JSON string; false (and nothing written) when it is not valid UTF-8.
+    bool PutJsonString(std::string_view text) {
+        // Bytes that go out as they are: printable ASCII except '"' and '\\'.
+        static const auto plain = [] {
+            std::array<bool, 256> table{};
+            for (int c = 0x20; c < 0x80; ++c) table[static_cast<size_t>(c)] = c != '"' && c != '\\';
+            return table;
+        }();
+        char* mark = m_p;
+        Put('"');
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t size = text.size();
+        size_t run = 0;
+        for (size_t i = 0; i < size;) {
+            while (i < size && plain[bytes[i]]) ++i;
+            if (i == size) break;
+            unsigned char c = bytes[i];
+            if (c >= 0x80) {
+                size_t n = Utf8::SequenceLength(text, i);
+                if (n == 0) {
+                    m_p = mark;
+                    return false;
+                }
+                i += n;
+                continue;
             }
+            Put(text.substr(run, i - run));
+            switch (c) {
+                case '"': Put("\\\""sv); break;
+                case '\\': Put("\\\\"sv); break;
+                case '\n': Put("\\n"sv); break;
+                case '\r': Put("\\r"sv); break;
+                case '\t': Put("\\t"sv); break;
+                default: {
+                    static const char* hex = "0123456789abcdef";
+                    Put("\\u00"sv);
+                    Put(hex[c >> 4]);
+                    Put(hex[c & 0x0F]);
+                }
+            }
+            run = ++i;
         }
+        Put(text.substr(run));
+        Put('"');
+        return true;
     }
-    out.append(text.data() + run, text.size() - run);
-    out += '"';
-}
+    void Unput(size_t n) { m_p -= n; }
+    std::string Take() {
+        m_buffer.resize(static_cast<size_t>(m_p - m_buffer.data()));
+        return std::move(m_buffer);
+    }
 
-template <class T>
-void AppendInteger(std::string& out, T value) {
-    char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, r.ptr);
-}
+private:
+    std::string m_buffer;
+    char* m_p;
+};
 
-// The shortest text of the float when a double reader gets the same float back from it,
-// else the double's own shortest text (always exact for a float).
-void AppendFloat(std::string& out, float value) {
-    if (std::isnan(value)) {
-        out += "\"NaN\"";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-        return;
-    }
-    if (value == 0.0f && std::signbit(value)) {
-        out += "-0.0";  // "-0" would read back as the integer 0
-        return;
-    }
-    char buffer[64];
-    auto r = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    double back = 0;
-    std::from_chars(buffer, r.ptr, back);
-    if (static_cast<float>(back) != value || std::signbit(static_cast<float>(back)) != std::signbit(value)) {
-        r = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value));
-    }
-    out.append(buffer, r.ptr);
-}
+// Worst case of one text: every byte escaped as \u00XX, or base64.
+size_t TextBound(size_t size) { return 2 + 6 * size + 8; }
 
-[[noreturn]] void Bad(const std::string& reason) { throw std::runtime_error(reason); }
+[[noreturn]] void Bad(const std::string& reason) { throw SaveFormatError(reason); }
+
+// An integer member as int64; integers beyond that range are refused.
+int64_t Integer(const nlohmann::json& v, const std::string& key) {
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) Bad("\"" + key + "\" is out of range");
+    return v.get<int64_t>();
+}
 
 SaveValue DecodeValue(const std::string& key, const nlohmann::json& entry) {
     if (!entry.is_object()) Bad("value of \"" + key + "\" is not an object");
@@ -106,7 +146,7 @@ SaveValue DecodeValue(const std::string& key, const nlohmann::json& entry) {
     }
     if (type == "int") {
         if (!v->is_number_integer()) Bad("\"" + key + "\" is not an int");
-        int64_t i = v->get<int64_t>();
+        int64_t i = Integer(*v, key);
         if (i < INT32_MIN || i > INT32_MAX) Bad("\"" + key + "\" is out of the int range");
         return SaveValue(static_cast<int32_t>(i));
     }
@@ -126,12 +166,12 @@ SaveValue DecodeValue(const std::string& key, const nlohmann::json& entry) {
     }
     if (type == "date") {
         if (!v->is_number_integer()) Bad("\"" + key + "\" is not a date");
-        int64_t ticks = v->get<int64_t>();
+        int64_t ticks = Integer(*v, key);
         if (ticks < 0 || ticks > DateTime::MaxTicks) Bad("\"" + key + "\" is out of the date range");
         int kind = 0;
         if (auto k = entry.find("k"); k != entry.end()) {
-            if (!k->is_number_integer() || k->get<int>() < 0 || k->get<int>() > 2) Bad("\"" + key + "\" has a bad date kind");
-            kind = k->get<int>();
+            if (!k->is_number_integer() || Integer(*k, key) < 0 || Integer(*k, key) > 2) Bad("\"" + key + "\" has a bad date kind");
+            kind = static_cast<int>(Integer(*k, key));
         }
         return SaveValue(DateTime(ticks, static_cast<DateTimeKind>(kind)));
     }
@@ -245,77 +285,92 @@ std::string SaveFileStore::Encode(const std::string& path) const {
 }
 
 std::string SaveFileStore::EncodeValues(const Values& values) {
-    std::string out;
-    out.reserve(64 + values.size() * 80);
-    out += "{\"format\":\"";
-    out += c_format;
-    out += "\",\"version\":";
-    out += std::to_string(c_version);
-    out += ",\"values\":{";
+    constexpr std::string_view head = "{\"format\":\"outpost-save\",\"version\":1,\"values\":{";
+    constexpr std::string_view tail = "\n}}\n";
+    static_assert(c_version == 1, "the header above names the version");
+    size_t bound = head.size() + tail.size();
+    for (const auto& [key, value] : values) {
+        bound += 2 + TextBound(key.size()) + 64;
+        if (value.Type() == SaveValueType::String) bound += TextBound(value.Get<std::string>().size());
+    }
+    Writer out(bound);
+    out.Put(head);
     bool first = true;
     for (const auto& [key, value] : values) {
-        if (!first) out += ',';
+        if (!first) out.Put(',');
         first = false;
-        out += '\n';
-        AppendEscaped(out, Utf8::IsValid(key) ? std::string_view(key) : std::string_view(Utf8::Sanitize(key)));
-        out += ":{\"t\":\"";
-        out += ToString(value.Type());
-        out += "\",";
+        out.Put('\n');
+        if (!out.PutJsonString(key)) out.PutJsonString(Utf8::Sanitize(key));
         switch (value.Type()) {
-            case SaveValueType::Bool: out += value.Get<bool>() ? "\"v\":true" : "\"v\":false"; break;
+            case SaveValueType::Bool:
+                out.Put(value.Get<bool>() ? ":{\"t\":\"bool\",\"v\":true}"sv : ":{\"t\":\"bool\",\"v\":false}"sv);
+                break;
             case SaveValueType::Int:
-                out += "\"v\":";
-                AppendInteger(out, value.Get<int32_t>());
+                out.Put(":{\"t\":\"int\",\"v\":"sv);
+                out.PutInteger(value.Get<int32_t>());
+                out.Put('}');
                 break;
             case SaveValueType::Float:
-                out += "\"v\":";
-                AppendFloat(out, value.Get<float>());
+                out.Put(":{\"t\":\"float\",\"v\":"sv);
+                out.PutFloat(value.Get<float>());
+                out.Put('}');
                 break;
             case SaveValueType::String: {
                 const std::string& text = value.Get<std::string>();
-                if (Utf8::IsValid(text)) {
-                    out += "\"v\":";
-                    AppendEscaped(out, text);
-                } else {  // bytes that are not UTF-8 are kept exactly
-                    out += "\"b64\":\"" + Base64::Encode(text) + "\"";
+                out.Put(":{\"t\":\"str\","sv);
+                out.Put("\"v\":"sv);
+                if (!out.PutJsonString(text)) {
+                    // Bytes that are not UTF-8 are kept exactly: drop the "v": just written.
+                    out.Unput(4);
+                    out.Put("\"b64\":\""sv);
+                    out.Put(Base64::Encode(text));
+                    out.Put('"');
                 }
+                out.Put('}');
                 break;
             }
             case SaveValueType::Date: {
                 const DateTime& date = value.Get<DateTime>();
-                out += "\"v\":";
-                AppendInteger(out, date.Ticks());
-                out += ",\"k\":";
-                AppendInteger(out, static_cast<int>(date.Kind()));
+                out.Put(":{\"t\":\"date\",\"v\":"sv);
+                out.PutInteger(date.Ticks());
+                out.Put(",\"k\":"sv);
+                out.PutInteger(static_cast<int>(date.Kind()));
+                out.Put('}');
                 break;
             }
         }
-        out += '}';
     }
-    out += "\n}}\n";
-    return out;
+    out.Put(tail);
+    return out.Take();
+}
+
+SaveFileStore::Values SaveFileStore::DecodeText(const std::string& text) {
+    Values values;
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        Bad(std::string("unreadable JSON: ") + e.what());
+    }
+    if (!document.is_object()) Bad("not a JSON object");
+    auto format = document.find("format");
+    if (format == document.end() || *format != c_format) Bad("not a save file");
+    auto version = document.find("version");
+    if (version == document.end() || !version->is_number_integer() || version->get<int64_t>() != c_version) {
+        Bad("unsupported version");
+    }
+    auto entries = document.find("values");
+    if (entries == document.end() || !entries->is_object()) Bad("no values");
+    for (auto it = entries->begin(); it != entries->end(); ++it) values.insert_or_assign(it.key(), DecodeValue(it.key(), it.value()));
+    return values;
 }
 
 SaveFileStore::Values SaveFileStore::Decode(const std::string& path, const std::string& fullPath, const std::string& text) const {
-    Values values;
     try {
-        nlohmann::json document = nlohmann::json::parse(text);
-        if (!document.is_object()) Bad("not a JSON object");
-        auto format = document.find("format");
-        if (format == document.end() || *format != c_format) Bad("not a save file");
-        auto version = document.find("version");
-        if (version == document.end() || !version->is_number_integer() || version->get<int>() != c_version) {
-            Bad("unsupported version");
-        }
-        auto entries = document.find("values");
-        if (entries == document.end() || !entries->is_object()) Bad("no values");
-        for (auto it = entries->begin(); it != entries->end(); ++it) values.insert_or_assign(it.key(), DecodeValue(it.key(), it.value()));
-    } catch (const nlohmann::json::exception& e) {
-        Quarantine(path, fullPath, std::string("unreadable JSON: ") + e.what());
-    } catch (const std::runtime_error& e) {
+        return DecodeText(text);
+    } catch (const SaveFormatError& e) {
         Quarantine(path, fullPath, e.what());
     }
-    return values;
 }
 
 void SaveFileStore::Quarantine(const std::string& path, const std::string& fullPath, const std::string& reason) const {

@@ -61,9 +61,13 @@ public:
     // The on-disk text of a cached file (what StoreCachedFile writes).
     std::string Encode(const std::string& path) const;
 
-private:
     using Values = std::map<std::string, SaveValue>;
+    // The on-disk form of a set of values, and back (SaveFormatError when the text is not
+    // a save file).
     static std::string EncodeValues(const Values& values);
+    static Values DecodeText(const std::string& text);
+
+private:
     Values Decode(const std::string& path, const std::string& fullPath, const std::string& text) const;
     [[noreturn]] void Quarantine(const std::string& path, const std::string& fullPath, const std::string& reason) const;
 

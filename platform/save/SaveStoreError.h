@@ -10,6 +10,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Text that is not a save file (the reason is the message).
+class SaveFormatError : public SaveStoreError {
+public:
+    using SaveStoreError::SaveStoreError;
+};
+
 class SaveKeyNotFoundError : public SaveStoreError {
 public:
     SaveKeyNotFoundError(const std::string& key, const std::string& path)

@@ -1,53 +1,38 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 
+#include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
 
 namespace platform {
 
-// A counting semaphore whose wait is asynchronous: WaitAsync completes at once while a
-// slot is free, otherwise when a Release hands one over (first come, first served). A
-// slot may be released from any thread. Unlike a mutex it is not tied to the thread that
-// took it, so a slot can be held across awaits that resume elsewhere.
+// A counting semaphore whose waits are tasks (like .NET's SemaphoreSlim.WaitAsync): a
+// slot freed by Release goes to the oldest waiter, whose awaiter resumes on its own
+// context. A one-slot semaphore guards a file or an output across awaits.
 class AsyncSemaphore {
 public:
-    explicit AsyncSemaphore(size_t slots) : m_free(slots) {}
+    explicit AsyncSemaphore(int32_t initialCount, int32_t maxCount = INT32_MAX);
     AsyncSemaphore(const AsyncSemaphore&) = delete;
     AsyncSemaphore& operator=(const AsyncSemaphore&) = delete;
+    // Waiters still queued are canceled.
+    ~AsyncSemaphore();
 
-    Task<void> WaitAsync() {
-        std::lock_guard lock(m_mutex);
-        if (m_free > 0) {
-            --m_free;
-            return Task<void>::CompletedTask();
-        }
-        m_waiters.emplace_back();
-        return m_waiters.back().GetTask();
-    }
+    // Completes when a slot is taken; canceled (and queued no more) when `cancellation`
+    // is requested first.
+    Task<void> WaitAsync(CancellationToken cancellation = {});
+    bool TryWait();
+    // Frees one slot; std::logic_error when that would pass the maximum.
+    void Release();
+    int32_t CurrentCount() const;
+    size_t FreeSlots() const { return static_cast<size_t>(CurrentCount()); }
+    size_t WaitingCount() const;
 
-    void Release() {
-        TaskCompletionSource<void> next;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_waiters.empty()) {
-                ++m_free;
-                return;
-            }
-            next = std::move(m_waiters.front());
-            m_waiters.pop_front();
-        }
-        next.TrySetResult();  // outside the lock: the waiter may resume inline
-    }
-
-    size_t FreeSlots() const {
-        std::lock_guard lock(m_mutex);
-        return m_free;
-    }
-
-    // Releases one slot when destroyed (unless dismissed).
+    // Releases one slot when destroyed (a scope that took a slot gives it back on every
+    // way out, an exception included).
     class Releaser {
     public:
         explicit Releaser(AsyncSemaphore& semaphore) : m_semaphore(&semaphore) {}
@@ -64,9 +49,18 @@ public:
     };
 
 private:
+    struct Waiter {
+        enum class State { Pending, Queued, Granted, Canceled };
+        TaskCompletionSource<void> completion;
+        CancellationRegistration registration;
+        State state = State::Pending;  // guarded by the semaphore's mutex
+    };
+    void Cancel(const std::shared_ptr<Waiter>& waiter);
+
     mutable std::mutex m_mutex;
-    size_t m_free;
-    std::deque<TaskCompletionSource<void>> m_waiters;
+    int32_t m_count;
+    int32_t m_max;
+    std::deque<std::shared_ptr<Waiter>> m_waiters;
 };
 
 }  // namespace platform

@@ -21,9 +21,7 @@ public:
     static std::string TruncateUtf16(std::string_view text, size_t maxUnits);
     static size_t CodePointCount(std::string_view text);
     static size_t Utf16Length(std::string_view text);
-
-private:
-    // Length of the well-formed sequence starting at `i`, or 0 when it is not one.
+    // Length of the well-formed sequence starting at byte `i`, or 0 when it is not one.
     static size_t SequenceLength(std::string_view text, size_t i);
 };
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-namespace Nuvio::Sdk {
+namespace Nuvio::Sdk::Foundation {
 class ContentDownloader;
 }
 
@@ -14,18 +14,18 @@ namespace Nuvio::Sdk::Configuration {
 // provider is shared by the service, the serializer settings and every extern value.
 class ExpandableDownloaderProvider {
 public:
-    std::shared_ptr<ContentDownloader> Value() const {
+    std::shared_ptr<Foundation::ContentDownloader> Value() const {
         std::lock_guard lock(_mutex);
         return _value;
     }
-    void SetValue(std::shared_ptr<ContentDownloader> value) {
+    void SetValue(std::shared_ptr<Foundation::ContentDownloader> value) {
         std::lock_guard lock(_mutex);
         _value = std::move(value);
     }
 
 private:
     mutable std::mutex _mutex;
-    std::shared_ptr<ContentDownloader> _value;
+    std::shared_ptr<Foundation::ContentDownloader> _value;
 };
 
 }  // namespace Nuvio::Sdk::Configuration

@@ -152,6 +152,8 @@ TEST(SaveFileStoreTest, ACorruptFileIsReportedAndKeptAside) {
         {"untyped", "{\"format\":\"outpost-save\",\"version\":1,\"values\":{\"a\":{\"v\":1}}}"},
         {"type mismatch", "{\"format\":\"outpost-save\",\"version\":1,\"values\":{\"a\":{\"t\":\"int\",\"v\":1.5}}}"},
         {"int range", "{\"format\":\"outpost-save\",\"version\":1,\"values\":{\"a\":{\"t\":\"int\",\"v\":4294967296}}}"},
+        {"int wraps", "{\"format\":\"outpost-save\",\"version\":1,\"values\":{\"a\":{\"t\":\"int\",\"v\":18446744073709551615}}}"},
+        {"date kind wraps", "{\"format\":\"outpost-save\",\"version\":1,\"values\":{\"a\":{\"t\":\"date\",\"v\":1,\"k\":4294967296}}}"},
         {"unknown type", "{\"format\":\"outpost-save\",\"version\":1,\"values\":{\"a\":{\"t\":\"long\",\"v\":1}}}"},
         {"bad date", "{\"format\":\"outpost-save\",\"version\":1,\"values\":{\"a\":{\"t\":\"date\",\"v\":-1}}}"},
     };
