@@ -4,6 +4,7 @@
 
 #include "engine/RuntimeInitialize.h"
 #include "sdk/config/Catalog/Config.h"
+#include "sdk/config/Catalog/ConfigInfo.h"
 #include "sdk/config/Catalog/ConfigService.h"
 #include "sdk/config/Catalog/RuntimeCatalogProvider.h"
 #include "sdk/config/ConfigExceptions.h"
@@ -83,6 +84,9 @@ bool SdkStartup::ServicesRegistered() {
 
 void SdkStartup::RegisterServices(const SdkStartupOptions& options) {
     ThreadInfo::Init();
+    // The config types known to the catalogue, its own built-in ones included, are in
+    // place before anything reads the catalogue.
+    (void)Configuration::ConfigInfo::ConfigTypes();
     std::shared_ptr<ZuzoDir::ZuzoDirService> zuzoDir;
     if (options.UseZuzoDir) {
         ZuzoDir::ZuzoDirServiceOptions zuzoDirOptions = options.ZuzoDir;

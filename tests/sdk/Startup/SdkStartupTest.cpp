@@ -60,7 +60,6 @@ class SdkStartupTest : public Nuvio::Sdk::Testing::SdkTestFixture {
 protected:
     void SetUp() override {
         SdkTestFixture::SetUp();
-        Nuvio::Sdk::Testing::RegisterTestConfigs();
         Configuration::CompletePatchDataFactory::ResetForTests();
         m_PreviousInfo = ApplicationInfo::Active();
         ApplicationProfile profile = ApplicationProfile::Desktop();
@@ -97,6 +96,7 @@ protected:
     }
     // One launch of the application: step 1, then both phases of step 2.
     void Launch(SdkStartupOptions options) {
+        Nuvio::Sdk::Testing::RegisterTestConfigs();
         RavuvEvora::Tarsk::Config::OnInitialized.Add([this] {
             ++m_Initialized;
             m_FramerateAtInitialisation = DynamicVariable<int32_t>::Get("TARGET_FRAMERATE", -1);
@@ -170,6 +170,7 @@ TEST_F(SdkStartupTest, WithoutZuzoDirBothPhasesLeaveTheFacadeReadyAndTheRemoteVa
 }
 
 TEST_F(SdkStartupTest, TheServicesExistBeforeTheFirstSceneAndThePhasesInstallMetricsAndTheRemoteLayer) {
+    Nuvio::Sdk::Testing::RegisterTestConfigs();
     SdkStartupOptions options = Options(outpost::test::RefusingUrl());
     SdkStartup::RegisterServices(options);
     EXPECT_NE(ZuzoDirService::Instance(), nullptr);
@@ -187,6 +188,17 @@ TEST_F(SdkStartupTest, TheServicesExistBeforeTheFirstSceneAndThePhasesInstallMet
     EXPECT_TRUE(RavuvEvora::Tarsk::Config::Initialized());
     EXPECT_NE(RavuvEvora::Tarsk::ZuzoDirRemoteLayer::Instance(), nullptr);
     EXPECT_TRUE(RavuvEvora::Orbix::Orbix::Initialization().IsInitialized());
+}
+
+TEST_F(SdkStartupTest, OverTheApplicationsOwnFoldersThePatchSourceIsDiscoveredAndLoadsZuzoDir) {
+    // No config type of the tests is registered here: the catalogue's own types suffice.
+    SdkStartupOptions options = Options(outpost::test::RefusingUrl());
+    options.StreamingAssets.reset();
+    SdkStartup::RegisterServices(options);
+    Await(SdkStartup::RunFirstPhase(options));
+    EXPECT_TRUE(Configuration::Config::IsInitialized());
+    EXPECT_EQ(Source(), ConfigSource::Embedded);
+    EXPECT_EQ(m_Log.Count("failed to initialise"), 0u);
 }
 
 TEST_F(SdkStartupTest, FirstLaunchOfflineRunsOnTheShippedDefaults) {
