@@ -330,3 +330,13 @@ TEST_F(ZuzoDirServiceTest, AFetchBeforeAnyLoadPutsTheStoredConfigurationInPlaceF
     // The request named the stored group, so a server may answer it without content.
     EXPECT_EQ(server.ConfigRequestBodies().at(0).at("current_config_groups").dump(), R"([{"id":"general","hash":"h1"}])");
 }
+
+TEST_F(ZuzoDirServiceTest, ALoadStartedOnTheMainThreadFinishesWhileTheMainThreadBlocks) {
+    WriteFile(CacheFile(), StoredAnswer(Json::array({StoredGroup("general", "h1", {{"K", "cached"}})})));
+    auto load = service->Load();
+    // As the patch source does when the load started elsewhere first: block, never pump.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (!load.IsCompleted() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(load.IsCompleted());
+    EXPECT_EQ(Value("general", "K"), "cached");
+}
