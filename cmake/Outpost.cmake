@@ -33,3 +33,12 @@ function(outpost_layer name)
   target_include_directories(${name} PUBLIC ${OUTPOST_ROOT})
   target_link_libraries(${name} PUBLIC outpost_options ${L_DEPS})
 endfunction()
+
+# outpost_link_whole(TARGET)
+# Links every layer library whole into an executable, so that the type registrations of
+# components and data assets (static registrars in their .cpp files) always run, even for
+# types that only content names.
+function(outpost_link_whole target)
+  set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE
+    "WHOLE_ARCHIVE,outpost_engine,outpost_platform,outpost_sdk,outpost_game")
+endfunction()

@@ -21,7 +21,11 @@ struct RoutineState;
 //  - Start: once, before its first FixedUpdate or Update (never inside the call that made it).
 //  - FixedUpdate (each fixed step), Update (each frame), LateUpdate (after every Update
 //    and the routines of the frame), while active and enabled.
-//  - OnTriggerEnter / OnTriggerExit: from the physics step.
+//  - OnTriggerEnter / OnTriggerStay / OnTriggerExit: after each physics step, to every
+//    component of both objects of a trigger contact (disabled ones too, as long as the
+//    object is active).
+//  - OnBecameVisible / OnBecameInvisible: when a renderer of the object enters or leaves
+//    the main camera's view (checked once per frame, before rendering).
 //  - OnApplicationPause / OnApplicationFocus / OnApplicationQuit: to every awake
 //    component of an active object, enabled or not.
 //  - OnDestroy: when it (or its object) is destroyed, if it ever woke.
@@ -54,7 +58,10 @@ public:
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnTriggerEnter(Collider* other) { (void)other; }
+    virtual void OnTriggerStay(Collider* other) { (void)other; }
     virtual void OnTriggerExit(Collider* other) { (void)other; }
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}

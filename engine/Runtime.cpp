@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
+#include "engine/WorldTypes.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ Runtime& Runtime::Current() {
 
 Runtime::Runtime(RuntimeSettings settings) : m_settings(std::move(settings)) {
     if (s_current) throw std::logic_error("an engine runtime already exists");
+    RegisterWorldTypes();
     if (m_settings.maxFixedStepsPerFrame < 1) m_settings.maxFixedStepsPerFrame = 1;
     s_current = this;
     detail::TimeState& t = Time::S();
@@ -74,6 +76,7 @@ Runtime::~Runtime() {
     m_routines->StopAll();
     m_objects->DestroyEverything();  // callbacks may still reach the runtime here
     m_objects.reset();
+    while (!m_systems.empty()) m_systems.pop_back();
     m_routines.reset();
     m_hooks.reset();
     MainThreadQueue::Instance().Clear();

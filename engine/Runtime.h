@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/Event.h"
 
@@ -77,6 +80,26 @@ public:
     // Dropping the subscription removes it.
     [[nodiscard]] Subscription AddHook(FrameStage stage, std::function<void()> callback, int32_t order = 0);
 
+    // Engine systems that live as long as this runtime (physics, navigation, animation,
+    // visibility): made on first use with `T(Runtime&)`, destroyed after every object, so
+    // components can still unregister from them while the runtime shuts down. Destroyed in
+    // the reverse order of creation.
+    template <class T>
+    T& GetSystem() {
+        if (T* found = FindSystem<T>()) return *found;
+        auto made = std::make_shared<T>(*this);
+        T* raw = made.get();
+        m_systems.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return *raw;
+    }
+    // The system of type T, or null when none was made yet.
+    template <class T>
+    T* FindSystem() const {
+        for (const auto& [type, system] : m_systems)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+        return nullptr;
+    }
+
     ObjectRegistry& Objects() { return *m_objects; }
     RoutineScheduler& Routines() { return *m_routines; }
     Scene* ActiveScene() const;
@@ -108,6 +131,7 @@ private:
     std::unique_ptr<RoutineScheduler> m_routines;
     std::unique_ptr<ObjectRegistry> m_objects;
     std::shared_ptr<Hooks> m_hooks;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_systems;
     double m_fixedAccumulator = 0.0;
     int32_t m_fixedStepsLastFrame = 0;
     std::chrono::steady_clock::time_point m_lastWallFrame;

@@ -28,11 +28,9 @@ public:
     // Frees one slot; std::logic_error when that would pass the maximum.
     void Release();
     int32_t CurrentCount() const;
-    size_t FreeSlots() const { return static_cast<size_t>(CurrentCount()); }
     size_t WaitingCount() const;
 
-    // Releases one slot when destroyed (a scope that took a slot gives it back on every
-    // way out, an exception included).
+    // Releases one slot when destroyed (unless moved from): taken right after a wait.
     class Releaser {
     public:
         explicit Releaser(AsyncSemaphore& semaphore) : m_semaphore(&semaphore) {}

@@ -5,6 +5,8 @@
 
 namespace Nuvio::Sdk::Foundation {
 
+BasicHttpAuthentication::BasicHttpAuthentication() : BasicHttpAuthentication({}, {}) {}
+
 BasicHttpAuthentication::BasicHttpAuthentication(std::string _username, std::string _password,
                                                  std::shared_ptr<Logging::ILogger> _logger)
     : m_Username(std::move(_username)),

@@ -210,8 +210,10 @@ TEST_F(ZuzoDirClientTest, TimesOutAfterThreeAttempts) {
     const ZuzoDirRequestException e = ConfigFailure(*client);
     EXPECT_TRUE(e.HttpRequestTimeout());
     EXPECT_EQ(Http(e).Cause(), HttpRequestFailureCause::Timeout);
-    EXPECT_EQ(Http(e).AttemptsMade(), 3);  // the server may not see the last one: it can be cut before it connects
-    EXPECT_GE(server.ConfigRequestCount(), 1u);
+    // Counted by the client: in fast virtual time every attempt can be cut before the server
+    // has accepted its connection, so the server's own count may be anything from 0 to 3.
+    EXPECT_EQ(Http(e).AttemptsMade(), 3);
+    EXPECT_LE(server.ConfigRequestCount(), 3u);
     EXPECT_STREQ(e.what(), "Server returned code: 0.");
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(*Reports()[0].Error(), "Error code 0: ");
@@ -261,12 +263,14 @@ TEST_F(ZuzoDirClientTest, DownloadFailures) {
         int32_t attempts;  // 0: refused before any request
         std::chrono::milliseconds attemptTimeout = 3600s;  // quick answers never time out in fast virtual time
     };
+    // The refused addresses come first: an attempt cut by its time-out may still reach the
+    // server later, which would spoil their "no request was made" count.
     const Case cases[] = {
+        {"not http", "file:///etc/passwd", 0},
+        {"another scheme", "ftp://127.0.0.1/x", 0},
         {"not found", server.CdnUrl("gone.bin"), 1},
         {"larger than the cap (stopped while it arrives, and retried like any failed transfer)", server.CdnUrl("big.bin"), 3},
         {"timed out", server.CdnUrl("slow.bin"), 3, 2s},
-        {"not http", "file:///etc/passwd", 0},
-        {"another scheme", "ftp://127.0.0.1/x", 0},
     };
     for (const auto& c : cases) {
         auto client = std::make_unique<ZuzoDirClient>(ZuzoDirClientConfig(server.Host(), c.attemptTimeout, 2, 1024), logger,

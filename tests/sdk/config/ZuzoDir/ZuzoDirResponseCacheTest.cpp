@@ -241,5 +241,5 @@ TEST_F(ZuzoDirResponseCacheTest, SavesWaitForTheFileLock) {
     EXPECT_FALSE(Exists(c_Response + ".temp"));
     ZuzoDirResponseCache::FileLock().Release();
     EXPECT_TRUE(platform::BlockingWait(save));
-    EXPECT_EQ(ZuzoDirResponseCache::FileLock().FreeSlots(), 1u);
+    EXPECT_EQ(ZuzoDirResponseCache::FileLock().CurrentCount(), 1);
 }

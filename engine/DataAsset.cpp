@@ -1,0 +1,7 @@
+#include "engine/DataAsset.h"
+
+namespace engine {
+
+void DataAsset::Fields(FieldVisitor&) {}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/Vector3.h"
+
+namespace engine {
+
+// A half-line from an origin along a unit direction.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction = Vector3::Forward();
+
+    constexpr Ray() = default;
+    // The direction is normalised.
+    Ray(const Vector3& origin_, const Vector3& direction_) : origin(origin_), direction(direction_.Normalized()) {}
+
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
