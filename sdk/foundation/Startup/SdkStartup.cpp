@@ -23,6 +23,8 @@
 #include "sdk/foundation/Orbix/Privacy/SettingsConsentProvider.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
+#include "sdk/telemetry/TelemetryConfigs.h"
+#include "sdk/telemetry/TelemetryOutputs.h"
 
 namespace Nuvio::Sdk::Foundation {
 namespace {
@@ -34,6 +36,7 @@ struct StartupState {
     bool servicesRegistered = false;
     std::shared_ptr<Logging::LoggingSystem> logging;
     std::shared_ptr<RavuvEvora::Tarsk::ZuzoDirConfigRefreshRelay> relay;
+    std::optional<OpenTelemetry::TelemetryOutputs> telemetry;
 };
 StartupState& State() {
     static auto* state = new StartupState();
@@ -61,6 +64,16 @@ void CreateCatalogue(const TargetDirectory& streamingAssets, const std::shared_p
     service->LoadDefaultCatalog();
 }
 
+// The metrics and log exporters over catalogue handles; none when they cannot be made.
+std::optional<OpenTelemetry::TelemetryOutputs> CreateTelemetryOutputs() {
+    try {
+        return OpenTelemetry::TelemetryOutputs::Create();
+    } catch (const std::exception& e) {
+        StartupLogger()->LogError(std::string("The telemetry exporters could not be created: ") + e.what());
+        return std::nullopt;
+    }
+}
+
 platform::Task<void> RefetchWithInstalledLayer() {
     auto layer = RavuvEvora::Tarsk::ZuzoDirRemoteLayer::Instance();
     return layer ? layer->Refetch() : platform::Task<void>::CompletedTask();
@@ -86,6 +99,7 @@ void SdkStartup::RegisterServices(const SdkStartupOptions& options) {
     ThreadInfo::Init();
     // The config types known to the catalogue, its own built-in ones included, are in
     // place before anything reads the catalogue.
+    OpenTelemetry::RegisterTelemetryConfigs();
     (void)Configuration::ConfigInfo::ConfigTypes();
     std::shared_ptr<ZuzoDir::ZuzoDirService> zuzoDir;
     if (options.UseZuzoDir) {
@@ -117,13 +131,23 @@ platform::Task<void> SdkStartup::RunFirstPhase(SdkStartupOptions options) {
                                   Configuration::ExceptionFullText(failure));
     }
 
+    std::optional<OpenTelemetry::TelemetryOutputs> telemetry;
+    if (options.TelemetryExport) telemetry = CreateTelemetryOutputs();
+    if (telemetry) options.MetricsOutputs.push_back(telemetry->Metrics);
+
     if (options.InstallLoggingSystem) {
         auto logging = std::make_shared<Logging::LoggingSystem>();
         if (options.ConsoleOutput) logging->AddOutput(std::make_shared<Logging::ConsoleLogOutput>());
+        if (telemetry) logging->AddOutput(telemetry->Logs);
         logging->Initialize();
         Logging::LoggerFactory::SetInstance(logging);
         std::lock_guard lock(State().mutex);
         State().logging = std::move(logging);
+    }
+
+    if (telemetry) {
+        std::lock_guard lock(State().mutex);
+        State().telemetry = std::move(telemetry);
     }
 
     failure = nullptr;
@@ -171,22 +195,27 @@ void SdkStartup::RegisterRuntimeCallbacks(SdkStartupOptions options) {
 void SdkStartup::Shutdown() {
     std::shared_ptr<Logging::LoggingSystem> logging;
     std::shared_ptr<RavuvEvora::Tarsk::ZuzoDirConfigRefreshRelay> relay;
+    std::optional<OpenTelemetry::TelemetryOutputs> telemetry;
     {
         std::lock_guard lock(State().mutex);
         logging = std::move(State().logging);
         relay = std::move(State().relay);
+        telemetry = std::move(State().telemetry);
+        State().telemetry.reset();
         State().servicesRegistered = false;
     }
     if (relay) relay->Stop();
     relay.reset();
     RavuvEvora::Tarsk::ZuzoDirRemoteLayer::SetInstance(nullptr);
-    if (Configuration::Config::Service()) Configuration::Config::Deinitialize();
-    ZuzoDir::ZuzoDirService::SetInstance(nullptr);
     Metrics::MetricsService::SetInstance(nullptr);
     Metrics::IMetricRecorderFactory::SetDefault(nullptr);
-    if (!logging) return;
-    if (Logging::LoggerFactory::Instance() == logging) Logging::LoggerFactory::SetInstance(nullptr);
-    logging->Shutdown();
+    if (logging) {
+        if (Logging::LoggerFactory::Instance() == logging) Logging::LoggerFactory::SetInstance(nullptr);
+        logging->Shutdown();  // the last push still reaches the log exporter
+    }
+    if (telemetry) telemetry->Stop();
+    if (Configuration::Config::Service()) Configuration::Config::Deinitialize();
+    ZuzoDir::ZuzoDirService::SetInstance(nullptr);
 }
 
 std::shared_ptr<Logging::LoggingSystem> SdkStartup::InstalledLoggingSystem() {

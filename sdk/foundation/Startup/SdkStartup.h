@@ -37,7 +37,9 @@ struct SdkStartupOptions {
     platform::Duration RefreshRelayDelay = std::chrono::seconds(10);
     std::shared_ptr<platform::IClock> RefreshRelayClock;
 
-    // The outputs of the metrics service.
+    // The metrics and log exporters (each off until its catalogue config turns it on).
+    bool TelemetryExport = true;
+    // Further outputs of the metrics service.
     std::vector<std::shared_ptr<Metrics::IMetricsOutput>> MetricsOutputs;
     // The advert facade; null builds one without providers.
     std::shared_ptr<Ads::IAdverts> Adverts;
@@ -47,8 +49,8 @@ struct SdkStartupOptions {
 // 1. before the first scene (RegisterServices): the configuration catalogue is read at
 //    once, so handles work from then on, and the ZuzoDir service is created;
 // 2. once the first scene has loaded, two phases: first the configuration service (patch
-//    sources, the first catalogue update, the extern-value cache), logging, metrics and
-//    privacy; then the remote-variable layer, whose first ZuzoDir fetch ends with
+//    sources, the first catalogue update, the extern-value cache), the telemetry exporters,
+//    logging, metrics and privacy; then the remote-variable layer, whose first ZuzoDir fetch ends with
 //    RavuvEvora::Tarsk::Config::OnInitialized (succeeded or failed), the advert facade,
 //    and the SDK marked initialised.
 // The advert initialisation once the device is reachable belongs to the ad mediation and

@@ -182,6 +182,8 @@ TEST_F(SdkStartupTest, TheServicesExistBeforeTheFirstSceneAndThePhasesInstallMet
     ASSERT_NE(Metrics::MetricsService::Instance(), nullptr);
     EXPECT_EQ(Metrics::IMetricRecorderFactory::Default(), Metrics::MetricsService::Instance());
     EXPECT_EQ(m_Metrics->InitializeCalls(), 1);
+    // The metrics exporter joins the given outputs; the log exporter the logging system.
+    EXPECT_EQ(Metrics::MetricsService::Instance()->CurrentOutputs().size(), 2u);
     EXPECT_FALSE(RavuvEvora::Tarsk::Config::Initialized());
 
     Await(SdkStartup::RunSecondPhase(options));
