@@ -14,10 +14,14 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "platform/tasks/BlockingWait.h"
+#include "platform/tasks/ThreadPool.h"
 #include "engine/Debug.h"
 #include "engine/MainThreadQueue.h"
 #include "sdk/config/Catalog/Config.h"
 #include "sdk/config/Patching/CompletePatchData.h"
+#include "sdk/config/RemoteLayer/ZuzoDirRemoteLayer.h"
+#include "sdk/config/ZuzoDir/ZuzoDirService.h"
 #include "sdk/config/ZuzoDir/ConfigResponseData.h"
 #include "sdk/foundation/Application/ApplicationInfo.h"
 #include "sdk/foundation/Orbix/NuvioBridge.h"
@@ -127,8 +131,36 @@ void StartToInitializedWarmCacheServerDown(benchmark::State& state) {
     }
 }
 
+// The ZuzoDir part alone: the service loads the cache on the pool (as the catalogue's
+// patch source does), then the remote layer initialises it, fails its fetch and fills the
+// remote variables.
+void ZuzoDirPartWarmCacheServerDown(benchmark::State& state) {
+    Device& device = TheDevice();
+    engine::Debug::SetConsoleEnabled(false);
+    Foundation::ThreadInfo::Init();
+    ZuzoDir::ZuzoDirServiceOptions options;
+    options.ClientConfig =
+        ZuzoDir::ZuzoDirClientConfig(device.host, ZuzoDir::ZuzoDirClientConfig::c_SingleRequestTimeout, 0);
+    options.CacheDirectory = Foundation::TargetDirectory((device.root / "Nuvio").string());
+    bool initialized = false;
+    for (auto _ : state) {
+        initialized = false;
+        RavuvEvora::Tarsk::Config::OnInitialized.Add([&initialized] { initialized = true; });
+        auto service = ZuzoDir::ZuzoDirService::CreateDefaultInstance(options);
+        platform::BlockingWait(platform::ThreadPool::Default().Run([service] { return service->Load(); }));
+        auto layer = std::make_shared<RavuvEvora::Tarsk::ZuzoDirRemoteLayer>(service);
+        auto run = layer->Initialize();
+        while (!initialized) engine::MainThreadQueue::Instance().Pump();
+        state.PauseTiming();
+        while (!run.IsCompleted()) engine::MainThreadQueue::Instance().Pump();
+        RavuvEvora::Tarsk::Config::Reset();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(ZuzoDirPartWarmCacheServerDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCacheReadAndParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartToInitializedWarmCacheServerDown)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -64,7 +64,9 @@ platform::Task<void> ZuzoDirRemoteLayer::Initialize() {
     return _initialization;
 }
 
-void ZuzoDirRemoteLayer::Subscribe() {
+void ZuzoDirRemoteLayer::Listen() {
+    if (_listening) return;
+    _listening = true;
     std::weak_ptr<ZuzoDirRemoteLayer> weak = weak_from_this();
     _configUpdated = _service->ConfigUpdated().Subscribe([weak] {
         if (auto layer = weak.lock()) layer->OnConfigUpdated();
@@ -89,7 +91,7 @@ void ZuzoDirRemoteLayer::CompleteFirstUpdate() {
 }
 
 platform::Task<void> ZuzoDirRemoteLayer::RunInitialize(std::shared_ptr<ZuzoDirRemoteLayer> self) {
-    self->Subscribe();
+    self->Listen();
     std::exception_ptr failure;
     try {
         co_await self->_service->Initialize(AccessToken());

@@ -33,8 +33,11 @@ public:
     // The access token of the build manifest (a setting; "" when there is none).
     static std::string AccessToken();
 
-    // Subscribes to the service, initialises it with the access token, fetches with the
-    // SDK's user id, applies what is in place and completes the first update. Never fails:
+    // Subscribes to the service's updates (once). The start-up does it before the first
+    // scene, so a stored configuration put in place meanwhile reaches the stores early.
+    void Listen();
+    // Listens, initialises the service with the access token, fetches with the SDK's user
+    // id, applies what is in place and completes the first update. Never fails:
     // a failed initialisation of the service is logged and the fetch still runs. A second
     // call shares the first one.
     platform::Task<void> Initialize();
@@ -47,8 +50,7 @@ public:
 
 private:
     static platform::Task<void> RunInitialize(std::shared_ptr<ZuzoDirRemoteLayer> self);
-    // Not coroutines: the handlers are built outside any coroutine body.
-    void Subscribe();
+    // Not a coroutine: the work posted to the main thread is built outside any coroutine body.
     void CompleteFirstUpdate();
     void OnConfigUpdated();
     void OnSegmentationInfoUpdated();
@@ -62,6 +64,7 @@ private:
     engine::Subscription _configUpdated;
     engine::Subscription _segmentationInfoUpdated;
     engine::Subscription _requestCompleted;
+    bool _listening = false;
     platform::Task<void> _initialization;
 };
 

@@ -182,8 +182,12 @@ platform::Task<void> ZuzoDirService::Load() {
     _logger->LogTrace("Loading previous configuration");
     // On the pool whoever calls: a caller may block the main thread until the load ends
     // (the patch source does), so no step of it may need the main thread.
-    platform::FireAndForget(_pool->Run([self = shared_from_this(), completion] { return RunLoad(self, completion); }),
-                            "ZuzoDirService.Load");
+    if (_pool->IsPoolThread()) {
+        platform::FireAndForget(RunLoad(shared_from_this(), completion), "ZuzoDirService.Load");
+    } else {
+        platform::FireAndForget(_pool->Run([self = shared_from_this(), completion] { return RunLoad(self, completion); }),
+                                "ZuzoDirService.Load");
+    }
     return completion->GetTask();
 }
 

@@ -107,6 +107,11 @@ void SdkStartup::RegisterServices(const SdkStartupOptions& options) {
         if (!zuzoDirOptions.StreamingAssets && options.StreamingAssets) zuzoDirOptions.StreamingAssets = options.StreamingAssets;
         zuzoDir = ZuzoDir::ZuzoDirService::CreateDefaultInstance(std::move(zuzoDirOptions));
         ZuzoDir::ZuzoDirService::SetInstance(zuzoDir);
+        // Listening from now on, the remote layer fills its stores with the stored
+        // configuration while the first phase waits for other work, not after its fetch.
+        auto layer = std::make_shared<RavuvEvora::Tarsk::ZuzoDirRemoteLayer>(zuzoDir);
+        layer->Listen();
+        RavuvEvora::Tarsk::ZuzoDirRemoteLayer::SetInstance(std::move(layer));
         ZuzoDir::PatchSource::ZuzoDirPatchSource::RegisterType();
     }
     if (options.StreamingAssets) {
@@ -168,8 +173,11 @@ platform::Task<void> SdkStartup::RunSecondPhase(SdkStartupOptions options) {
     ThreadInfo::Init();
     auto zuzoDir = options.UseZuzoDir ? ZuzoDir::ZuzoDirService::Instance() : nullptr;
     if (zuzoDir) {
-        auto layer = std::make_shared<RavuvEvora::Tarsk::ZuzoDirRemoteLayer>(zuzoDir);
-        RavuvEvora::Tarsk::ZuzoDirRemoteLayer::SetInstance(layer);
+        auto layer = RavuvEvora::Tarsk::ZuzoDirRemoteLayer::Instance();
+        if (!layer || layer->Service() != zuzoDir) {
+            layer = std::make_shared<RavuvEvora::Tarsk::ZuzoDirRemoteLayer>(zuzoDir);
+            RavuvEvora::Tarsk::ZuzoDirRemoteLayer::SetInstance(layer);
+        }
         co_await layer->Initialize();
         StartRefreshRelay(zuzoDir, options);
     } else {
