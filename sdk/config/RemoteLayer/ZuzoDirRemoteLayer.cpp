@@ -8,6 +8,7 @@
 #include "sdk/config/ConfigExceptions.h"
 #include "sdk/foundation/Logging/LoggerFactory.h"
 #include "sdk/foundation/Orbix/Identifiers.h"
+#include "sdk/foundation/Orbix/Internal/Analytics/AnalyticsEvent.h"
 #include "sdk/foundation/Orbix/OrbixManifestConfiguration.h"
 #include "sdk/foundation/Orbix/SegmentationIdentifiers.h"
 #include "sdk/foundation/Tarsk/Config.h"
@@ -100,6 +101,10 @@ platform::Task<void> ZuzoDirRemoteLayer::RunInitialize(std::shared_ptr<ZuzoDirRe
     }
     if (failure) {
         self->_logger->LogError("ZuzoDir initialization failed: " + Nuvio::Sdk::Configuration::ExceptionFullText(failure));
+    }
+    // Every analytics event names the environment it was configured from.
+    if (const auto application = self->_service->ZuzoDirApplication()) {
+        Orbix::Internal::Analytics::AnalyticsEvent::SetZuzoDirEnvironment(application->EnvironmentName().value_or(""));
     }
     failure = nullptr;
     try {

@@ -55,6 +55,8 @@ protected:
 }  // namespace
 
 TEST_F(ZuzoDirRemoteLayerTest, TheFirstFetchFillsTheRemoteVariablesAndThenCompletesInitialisation) {
+    application = std::make_shared<Nuvio::Sdk::Testing::FixedApplicationProvider>("staging");
+    service = MakeService();
     RavuvEvora::Orbix::OrbixManifestConfiguration::SetSetting(
         RavuvEvora::Orbix::OrbixManifestConfiguration::c_AccessTokenPath, "token-from-settings");
     Json answer = Answer({{"TARGET_FRAMERATE", 30}, {"SPEED", 1.5}, {"TABLE", {{"a", 1}}}, {"FLAG", true}});
@@ -77,6 +79,10 @@ TEST_F(ZuzoDirRemoteLayerTest, TheFirstFetchFillsTheRemoteVariablesAndThenComple
     const auto body = server.ConfigRequestBodies().at(0);
     EXPECT_EQ(body.at("token_id"), "token-from-settings");
     EXPECT_EQ(body.at("device_id"), RavuvEvora::Orbix::Identifiers::RavuvEvoraId());
+    EXPECT_EQ(body.at("environment"), "staging");
+    // Analytics events carry the environment.
+    EXPECT_EQ(RavuvEvora::Orbix::Internal::Analytics::AnalyticsEvent::ZuzoDirEnvironment(), "staging");
+    RavuvEvora::Orbix::Internal::Analytics::AnalyticsEvent::SetZuzoDirEnvironment("");
 }
 
 TEST_F(ZuzoDirRemoteLayerTest, OfflineTheShippedDefaultsFillTheRemoteVariablesAndInitialisationStillCompletes) {
