@@ -131,9 +131,9 @@ void StartToInitializedWarmCacheServerDown(benchmark::State& state) {
     }
 }
 
-// The ZuzoDir part alone: the service loads the cache on the pool (as the catalogue's
-// patch source does), then the remote layer initialises it, fails its fetch and fills the
-// remote variables.
+// The ZuzoDir part alone: the remote layer listens, the service loads the cache on the
+// pool (as the catalogue's patch source does), then the layer initialises it and fails its
+// fetch; the remote variables are filled in between.
 void ZuzoDirPartWarmCacheServerDown(benchmark::State& state) {
     Device& device = TheDevice();
     engine::Debug::SetConsoleEnabled(false);
@@ -147,8 +147,9 @@ void ZuzoDirPartWarmCacheServerDown(benchmark::State& state) {
         initialized = false;
         RavuvEvora::Tarsk::Config::OnInitialized.Add([&initialized] { initialized = true; });
         auto service = ZuzoDir::ZuzoDirService::CreateDefaultInstance(options);
-        platform::BlockingWait(platform::ThreadPool::Default().Run([service] { return service->Load(); }));
         auto layer = std::make_shared<RavuvEvora::Tarsk::ZuzoDirRemoteLayer>(service);
+        layer->Listen();  // as the start-up does before the first scene
+        platform::BlockingWait(platform::ThreadPool::Default().Run([service] { return service->Load(); }));
         auto run = layer->Initialize();
         while (!initialized) engine::MainThreadQueue::Instance().Pump();
         state.PauseTiming();
