@@ -1,11 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/tasks/IClock.h"
+#include "platform/tasks/Task.h"
+#include "sdk/config/ZuzoDir/ZuzoDirService.h"
 #include "sdk/foundation/Ads/IAdverts.h"
+#include "sdk/foundation/Files/TargetDirectory.h"
 #include "sdk/foundation/Logging/LoggingSystem.h"
+#include "sdk/foundation/Metrics/IMetricsOutput.h"
 
 namespace Nuvio::Sdk::Foundation {
 
@@ -15,25 +23,55 @@ struct SdkStartupOptions {
     bool ConsoleOutput = true;
     // The settings consent provider's answer: whether consent applies in this region.
     bool ConsentRegion = false;
-    // The general group of the first configuration update, while no remote-configuration
-    // service feeds the remote layer.
+
+    // Remote configuration comes from ZuzoDir. Without it (runs and tests that have no
+    // service), RemoteVariables is the remote layer's first update.
+    bool UseZuzoDir = true;
     nlohmann::json RemoteVariables = nlohmann::json::object();
+    // ZuzoDir settings instead of the deployment's (host, time-outs, cache directory).
+    ZuzoDir::ZuzoDirServiceOptions ZuzoDir;
+    // Where the catalogue, the bindings and the ZuzoDir defaults are read from (default:
+    // the application's streaming assets).
+    std::optional<TargetDirectory> StreamingAssets;
+    // The delay of the ZuzoDir refresh relay, and its clock (the default clock when null).
+    platform::Duration RefreshRelayDelay = std::chrono::seconds(10);
+    std::shared_ptr<platform::IClock> RefreshRelayClock;
+
+    // The metrics and log exporters (each off until its catalogue config turns it on).
+    bool TelemetryExport = true;
+    // Further outputs of the metrics service.
+    std::vector<std::shared_ptr<Metrics::IMetricsOutput>> MetricsOutputs;
     // The advert facade; null builds one without providers.
     std::shared_ptr<Ads::IAdverts> Adverts;
 };
 
-// The SDK's start-up for runs without the remote-configuration and ad-mediation services:
-// the first phase sets up thread identity, logging and privacy; the second completes the
-// remote layer's first update, builds the advert facade and marks the SDK initialised.
-// Call on the main thread.
+// The SDK's start-up, in the application's order:
+// 1. before the first scene (RegisterServices): the configuration catalogue is read at
+//    once, so handles work from then on, and the ZuzoDir service is created;
+// 2. once the first scene has loaded, two phases: first the configuration service (patch
+//    sources, the first catalogue update, the extern-value cache), the telemetry exporters,
+//    logging, metrics and privacy; then the remote-variable layer, whose first ZuzoDir fetch ends with
+//    RavuvEvora::Tarsk::Config::OnInitialized (succeeded or failed), the advert facade,
+//    and the SDK marked initialised.
+// The advert initialisation once the device is reachable belongs to the ad mediation and
+// is not part of this start-up yet. Main thread.
 class SdkStartup {
 public:
-    static void RunFirstPhase(const SdkStartupOptions& options);
-    static void RunSecondPhase(const SdkStartupOptions& options);
-    static void Run(const SdkStartupOptions& options = {});
-    // A last push of the logging system, then the fallback logger again.
+    static void RegisterServices(const SdkStartupOptions& options = {});
+    // A failure of the configuration service is logged; the start-up goes on with the
+    // shipped catalogue.
+    static platform::Task<void> RunFirstPhase(SdkStartupOptions options = {});
+    static platform::Task<void> RunSecondPhase(SdkStartupOptions options = {});
+    // RegisterServices unless done, then both phases.
+    static platform::Task<void> Run(SdkStartupOptions options = {});
+    // Step 1 as an engine BeforeSceneLoad callback and step 2 as an AfterSceneLoad one.
+    static void RegisterRuntimeCallbacks(SdkStartupOptions options = {});
+
+    // Stops the relay, removes the remote layer, ZuzoDir, the catalogue and the metrics
+    // service, pushes the last logs and returns to the fallback logger.
     static void Shutdown();
     static std::shared_ptr<Logging::LoggingSystem> InstalledLoggingSystem();
+    static bool ServicesRegistered();
 };
 
 }  // namespace Nuvio::Sdk::Foundation
