@@ -29,7 +29,12 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
+#include "framework/Flow/FlowRegistration.h"
 #include "framework/Services/ServicesRegistration.h"
+#include "framework/Tunables/DVR.h"
+#include "sdk/foundation/Startup/SdkStartup.h"
+#include "sdk/foundation/Tarsk/Config.h"
+#include "sdk/foundation/Threading/ThreadInfo.h"
 
 namespace {
 
@@ -187,8 +192,12 @@ int main(int argc, char** argv) {
 
     engine::RuntimeSettings settings;
     settings.randomSeed = options.seed;
+    Nuvio::Sdk::Foundation::ThreadInfo::Init();
     engine::Runtime runtime(settings);
+    RegisterGameFlow();
     RegisterLocalisationSoundAndDeviceServices();
+    // The SDK registers its services before the first scene and starts after it loads.
+    Nuvio::Sdk::Foundation::SdkStartup::RegisterRuntimeCallbacks();
     engine::RuntimeInitialize::Run(engine::RuntimeInitializeLoadType::BeforeSceneLoad);
 
     std::printf("Outpost: content %s, data %s, seed %u\n", engine::Content::Root().c_str(),
@@ -212,6 +221,11 @@ int main(int argc, char** argv) {
         std::printf("Astronaut at (%.2f, %.2f, %.2f)\n", static_cast<double>(p.x), static_cast<double>(p.y),
                     static_cast<double>(p.z));
     }
+    if (RavuvEvora::Tarsk::Config::Initialized())
+        std::printf("Remote variables: initialised; TARGET_FRAMERATE = %d\n", DVR::TARGET_FRAMERATE());
+    else
+        std::printf("Remote variables: first fetch still running (the game reads compiled defaults)\n");
     runtime.Quit();
+    Nuvio::Sdk::Foundation::SdkStartup::Shutdown();
     return 0;
 }
