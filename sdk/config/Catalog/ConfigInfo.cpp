@@ -73,6 +73,7 @@ std::vector<Foundation::Type> ConfigInfo::ConfigTypes() {
 
 const ConfigAttribute& ConfigInfo::GetConfigAttribute(Foundation::Type type) {
     if (type == nullptr) throw ArgumentNullException("type");
+    EnsureBuiltInTypes();  // the built-in config types carry their attribute from the first question on
     if (type->IsAbstract()) throw InvalidConfigTypeException(type, "Config Type must not be abstract.");
     if (auto entry = FindEntry(type); entry && entry->IsEngineObject) {
         throw InvalidConfigTypeException(type, "Config Type must not derive from the engine's Object.");

@@ -279,3 +279,10 @@ TEST_F(ShippedCatalogTest, ReadsItsOwnConfigsAndKeepsTelemetryOffWithoutCredenti
 }
 
 }  // namespace
+
+// Run on its own (as ctest does), this is the process's first question to the registry: the
+// built-in config types must already carry their attribute, without a prior listing.
+TEST(ConfigInfoTest, BuiltInTypesAnswerTheirAttributeOnTheFirstQuestion) {
+    EXPECT_EQ(ConfigInfo::GetConfigAttribute(ConfigInfo::TypeOf<PatchingConfig>()).Id, PatchingConfig::ConfigId);
+    EXPECT_EQ(ConfigInfo::GetConfigAttribute(ConfigInfo::TypeOf<ExpandableConfig>()).Id, ExpandableConfig::ConfigId);
+}
