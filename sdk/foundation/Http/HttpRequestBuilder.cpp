@@ -43,7 +43,7 @@ std::shared_ptr<const HttpRequestCore> HttpRequestBuilderState::Freeze() {
     std::vector<std::pair<std::string, std::string>> flat;
     for (const auto& [name, values] : m_QueryParams)
         for (const auto& value : values) flat.emplace_back(name, value);
-    HttpRequestSpec spec = m_Spec;
+    HttpRequestDefinition spec = m_Spec;
     spec.Uri = spec.Uri.WithQueryParameters(flat);
     return std::make_shared<const HttpRequestCore>(std::move(spec));
 }

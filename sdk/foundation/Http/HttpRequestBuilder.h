@@ -62,7 +62,7 @@ public:
     platform::Task<TResponse> ExecuteAsync(platform::CancellationToken _cancellation = {}) override {
         return Run(m_Core, std::move(_cancellation));
     }
-    const HttpRequestSpec& Spec() const { return m_Core->Spec(); }
+    const HttpRequestDefinition& Spec() const { return m_Core->Spec(); }
 
 private:
     // Not a coroutine itself (one inside this class template trips a compiler bug under
@@ -103,7 +103,7 @@ struct JsonSerializerSettings {
 // throws InvalidOperationException "The builder has already been built!".
 class HttpRequestBuilderState {
 public:
-    const HttpRequestSpec& Spec() const { return m_Spec; }
+    const HttpRequestDefinition& Spec() const { return m_Spec; }
     bool IsBuilt() const { return m_Built; }
 
 protected:
@@ -114,7 +114,7 @@ protected:
     void AddQuery(std::string _name, std::string _value);
     std::shared_ptr<const HttpRequestCore> Freeze();
 
-    HttpRequestSpec m_Spec;
+    HttpRequestDefinition m_Spec;
 
 private:
     std::vector<std::pair<std::string, std::vector<std::string>>> m_QueryParams;

@@ -143,7 +143,7 @@ platform::Task<T> WithCancellation(platform::Task<T> task, platform::Cancellatio
 
 }  // namespace
 
-HttpRequestCore::HttpRequestCore(HttpRequestSpec _spec) : m_Spec(std::move(_spec)) {
+HttpRequestCore::HttpRequestCore(HttpRequestDefinition _spec) : m_Spec(std::move(_spec)) {
     if (!m_Spec.Logger) m_Spec.Logger = Logging::LoggerFactory::Create("Nuvio.Sdk.Foundation.HttpRequestBuilder");
     if (!m_Spec.Clock) m_Spec.Clock = platform::IClock::Default();
     if (!m_Spec.MetricRecorderFactory) m_Spec.MetricRecorderFactory = Metrics::IMetricRecorderFactory::Default();

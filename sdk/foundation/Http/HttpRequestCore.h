@@ -7,7 +7,7 @@
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
 #include "sdk/foundation/Http/HttpRequestExecutionException.h"
-#include "sdk/foundation/Http/HttpRequestSpec.h"
+#include "sdk/foundation/Http/HttpRequestDefinition.h"
 
 namespace Nuvio::Sdk::Foundation {
 
@@ -25,9 +25,9 @@ class HttpRequestCore {
 public:
     using BodyReader = std::function<void(const HttpResponseMessage& _message, const std::string& _text)>;
 
-    explicit HttpRequestCore(HttpRequestSpec _spec);
+    explicit HttpRequestCore(HttpRequestDefinition _spec);
 
-    const HttpRequestSpec& Spec() const { return m_Spec; }
+    const HttpRequestDefinition& Spec() const { return m_Spec; }
 
     // Completes with the successful answer after `_reader` has read it (a throwing reader
     // fails the request as an unreadable payload).
@@ -55,7 +55,7 @@ private:
     std::string CauseOf(const std::exception_ptr& _attemptFailure) const;
     void CheckCredentialsTransport() const;
 
-    HttpRequestSpec m_Spec;
+    HttpRequestDefinition m_Spec;
     std::vector<uint8_t> m_Body;  // as sent (compressed when asked)
     Metrics::MetricRecorderPtr m_ResponseTime;
     Metrics::MetricRecorderPtr m_ResponseSize;

@@ -19,7 +19,7 @@
 namespace Nuvio::Sdk::Foundation {
 
 // Everything a built request needs, frozen at Build.
-struct HttpRequestSpec {
+struct HttpRequestDefinition {
     std::string Method = "GET";
     Foundation::Uri Uri;  // with the query parameters appended
     platform::HttpHeaders Headers;
