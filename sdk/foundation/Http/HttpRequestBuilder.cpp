@@ -6,8 +6,8 @@
 namespace Nuvio::Sdk::Foundation {
 
 HttpRequestBuilderState::HttpRequestBuilderState(std::string _method, Uri _uri) {
-    m_Spec.Method = std::move(_method);
-    m_Spec.Uri = std::move(_uri);
+    m_Definition.Method = std::move(_method);
+    m_Definition.Uri = std::move(_uri);
 }
 
 void HttpRequestBuilderState::EnsureNotBuilt() const {
@@ -16,14 +16,14 @@ void HttpRequestBuilderState::EnsureNotBuilt() const {
 
 void HttpRequestBuilderState::AddHeaderChecked(std::string _name, std::string _value) {
     EnsureNotBuilt();
-    m_Spec.Headers.emplace_back(std::move(_name), std::move(_value));
+    m_Definition.Headers.emplace_back(std::move(_name), std::move(_value));
 }
 
 void HttpRequestBuilderState::SetJsonBody(const std::string& _json) {
     EnsureNotBuilt();
-    std::erase_if(m_Spec.Headers, [](const auto& header) { return platform::EqualsIgnoreCaseAscii(header.first, "Content-Type"); });
-    m_Spec.Headers.emplace_back("Content-Type", "application/json; charset=utf-8");
-    m_Spec.Body = _json;
+    std::erase_if(m_Definition.Headers, [](const auto& header) { return platform::EqualsIgnoreCaseAscii(header.first, "Content-Type"); });
+    m_Definition.Headers.emplace_back("Content-Type", "application/json; charset=utf-8");
+    m_Definition.Body = _json;
 }
 
 void HttpRequestBuilderState::AddQuery(std::string _name, std::string _value) {
@@ -43,7 +43,7 @@ std::shared_ptr<const HttpRequestCore> HttpRequestBuilderState::Freeze() {
     std::vector<std::pair<std::string, std::string>> flat;
     for (const auto& [name, values] : m_QueryParams)
         for (const auto& value : values) flat.emplace_back(name, value);
-    HttpRequestDefinition spec = m_Spec;
+    HttpRequestDefinition spec = m_Definition;
     spec.Uri = spec.Uri.WithQueryParameters(flat);
     return std::make_shared<const HttpRequestCore>(std::move(spec));
 }

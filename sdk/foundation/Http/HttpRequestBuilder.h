@@ -62,7 +62,7 @@ public:
     platform::Task<TResponse> ExecuteAsync(platform::CancellationToken _cancellation = {}) override {
         return Run(m_Core, std::move(_cancellation));
     }
-    const HttpRequestDefinition& Spec() const { return m_Core->Spec(); }
+    const HttpRequestDefinition& Definition() const { return m_Core->Definition(); }
 
 private:
     // Not a coroutine itself (one inside this class template trips a compiler bug under
@@ -103,7 +103,7 @@ struct JsonSerializerSettings {
 // throws InvalidOperationException "The builder has already been built!".
 class HttpRequestBuilderState {
 public:
-    const HttpRequestDefinition& Spec() const { return m_Spec; }
+    const HttpRequestDefinition& Definition() const { return m_Definition; }
     bool IsBuilt() const { return m_Built; }
 
 protected:
@@ -114,7 +114,7 @@ protected:
     void AddQuery(std::string _name, std::string _value);
     std::shared_ptr<const HttpRequestCore> Freeze();
 
-    HttpRequestDefinition m_Spec;
+    HttpRequestDefinition m_Definition;
 
 private:
     std::vector<std::pair<std::string, std::vector<std::string>>> m_QueryParams;
@@ -131,49 +131,49 @@ public:
 
     Self& UseHttpClient(std::string _name) {
         EnsureNotBuilt();
-        m_Spec.HttpClientName = std::move(_name);
+        m_Definition.HttpClientName = std::move(_name);
         return *this;
     }
     // The time limit of one attempt (100 s unless set).
     Self& SetSingleRequestTimeout(platform::Duration _timeout) {
         EnsureNotBuilt();
-        m_Spec.SingleRequestTimeout = _timeout;
+        m_Definition.SingleRequestTimeout = _timeout;
         return *this;
     }
     // The largest answer body accepted; a larger one fails the attempt while it arrives.
     Self& SetMaxResponseBytes(size_t _maxBytes) {
         EnsureNotBuilt();
-        m_Spec.MaxResponseBytes = _maxBytes;
+        m_Definition.MaxResponseBytes = _maxBytes;
         return *this;
     }
     // The limit of the whole execution, every attempt and wait included.
     Self& SetTotalTimeout(platform::Duration _timeout) {
         EnsureNotBuilt();
-        m_Spec.TotalTimeout = _timeout;
+        m_Definition.TotalTimeout = _timeout;
         return *this;
     }
     // Resolves the host name first, waiting at most this long.
     Self& SetDnsTimeout(platform::Duration _timeout) {
         EnsureNotBuilt();
-        m_Spec.DnsTimeout = _timeout;
+        m_Definition.DnsTimeout = _timeout;
         return *this;
     }
     // Further attempts after a failed one (0 unless set).
     Self& SetRetries(int32_t _amountOfRetries) {
         EnsureNotBuilt();
-        m_Spec.Retries = _amountOfRetries;
+        m_Definition.Retries = _amountOfRetries;
         return *this;
     }
     Self& SetMetricsOptions(HttpRequestMetricsOptions _options) {
         EnsureNotBuilt();
-        m_Spec.MetricsOptions = std::move(_options);
+        m_Definition.MetricsOptions = std::move(_options);
         return *this;
     }
     // gzip.
     Self& SetCompression() { return SetCompression(HttpCompression::Gzip); }
     Self& SetCompression(HttpCompression _compression) {
         EnsureNotBuilt();
-        m_Spec.Compression = _compression;
+        m_Definition.Compression = _compression;
         return *this;
     }
     // The "Authorization" header with the authentication's value; none adds nothing.
@@ -216,22 +216,22 @@ public:
     // host-name resolver of the DNS phase (defaults: the installed ones, the system resolver).
     Self& UseClock(std::shared_ptr<platform::IClock> _clock) {
         EnsureNotBuilt();
-        m_Spec.Clock = std::move(_clock);
+        m_Definition.Clock = std::move(_clock);
         return *this;
     }
     Self& UseMetricRecorderFactory(std::shared_ptr<Metrics::IMetricRecorderFactory> _factory) {
         EnsureNotBuilt();
-        m_Spec.MetricRecorderFactory = std::move(_factory);
+        m_Definition.MetricRecorderFactory = std::move(_factory);
         return *this;
     }
     Self& UseLogger(std::shared_ptr<Logging::ILogger> _logger) {
         EnsureNotBuilt();
-        m_Spec.Logger = std::move(_logger);
+        m_Definition.Logger = std::move(_logger);
         return *this;
     }
     Self& UseDnsResolver(std::function<platform::Task<void>(std::string, platform::CancellationToken)> _resolver) {
         EnsureNotBuilt();
-        m_Spec.DnsResolver = std::move(_resolver);
+        m_Definition.DnsResolver = std::move(_resolver);
         return *this;
     }
 

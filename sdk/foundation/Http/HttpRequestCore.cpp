@@ -143,23 +143,23 @@ platform::Task<T> WithCancellation(platform::Task<T> task, platform::Cancellatio
 
 }  // namespace
 
-HttpRequestCore::HttpRequestCore(HttpRequestDefinition _spec) : m_Spec(std::move(_spec)) {
-    if (!m_Spec.Logger) m_Spec.Logger = Logging::LoggerFactory::Create("Nuvio.Sdk.Foundation.HttpRequestBuilder");
-    if (!m_Spec.Clock) m_Spec.Clock = platform::IClock::Default();
-    if (!m_Spec.MetricRecorderFactory) m_Spec.MetricRecorderFactory = Metrics::IMetricRecorderFactory::Default();
-    if (!m_Spec.DnsResolver) m_Spec.DnsResolver = ResolveWithPlatform;
-    if (m_Spec.Body) {
-        m_Body.assign(m_Spec.Body->begin(), m_Spec.Body->end());
-        if (m_Spec.Compression == HttpCompression::Gzip) m_Body = platform::GzipCompress(m_Body.data(), m_Body.size());
+HttpRequestCore::HttpRequestCore(HttpRequestDefinition _spec) : m_Definition(std::move(_spec)) {
+    if (!m_Definition.Logger) m_Definition.Logger = Logging::LoggerFactory::Create("Nuvio.Sdk.Foundation.HttpRequestBuilder");
+    if (!m_Definition.Clock) m_Definition.Clock = platform::IClock::Default();
+    if (!m_Definition.MetricRecorderFactory) m_Definition.MetricRecorderFactory = Metrics::IMetricRecorderFactory::Default();
+    if (!m_Definition.DnsResolver) m_Definition.DnsResolver = ResolveWithPlatform;
+    if (m_Definition.Body) {
+        m_Body.assign(m_Definition.Body->begin(), m_Definition.Body->end());
+        if (m_Definition.Compression == HttpCompression::Gzip) m_Body = platform::GzipCompress(m_Body.data(), m_Body.size());
     }
 
-    const auto& options = m_Spec.MetricsOptions;
+    const auto& options = m_Definition.MetricsOptions;
     if (!options.SendMetrics) return;
-    MetricLabels labels{MetricLabel::Make("hostname", m_Spec.Uri.Host()), MetricLabel::Make("method", m_Spec.Method)};
+    MetricLabels labels{MetricLabel::Make("hostname", m_Definition.Uri.Host()), MetricLabel::Make("method", m_Definition.Method)};
     for (const auto& label : options.CustomLabels)
         if (label) labels.push_back(label);
-    if (options.IncludePathLabel) labels.push_back(MetricLabel::Make("path", m_Spec.Uri.LocalPath()));
-    auto& factory = *m_Spec.MetricRecorderFactory;
+    if (options.IncludePathLabel) labels.push_back(MetricLabel::Make("path", m_Definition.Uri.LocalPath()));
+    auto& factory = *m_Definition.MetricRecorderFactory;
     if (options.SendResponseTimeMetric) m_ResponseTime = factory.CreateGauge("sdk.http.response_time", "s", labels);
     if (options.SendResponseSizeMetric) m_ResponseSize = factory.CreateGauge("sdk.http.response_size", "b", labels);
     if (options.SendRequestSizeMetric) m_RequestSize = factory.CreateGauge("sdk.http.request_size", "b", labels);
@@ -171,30 +171,30 @@ platform::Duration HttpRequestCore::RetryWait(int32_t _retry) {
 
 platform::HttpRequest HttpRequestCore::MakeRequest() const {
     platform::HttpRequest request;
-    request.method = m_Spec.Method;
-    request.url = m_Spec.Uri.ToString();
-    request.headers = m_Spec.Headers;
+    request.method = m_Definition.Method;
+    request.url = m_Definition.Uri.ToString();
+    request.headers = m_Definition.Headers;
     request.body = m_Body;
-    if (m_Spec.Compression == HttpCompression::Gzip && m_Spec.Body) request.AddHeader("Content-Encoding", "gzip");
+    if (m_Definition.Compression == HttpCompression::Gzip && m_Definition.Body) request.AddHeader("Content-Encoding", "gzip");
     // The attempt's own time-out runs on the request's clock; this is a backstop in real time.
-    request.timeout = m_Spec.SingleRequestTimeout;
-    request.maxResponseBytes = m_Spec.MaxResponseBytes;
+    request.timeout = m_Definition.SingleRequestTimeout;
+    request.maxResponseBytes = m_Definition.MaxResponseBytes;
     return request;
 }
 
 void HttpRequestCore::CheckCredentialsTransport() const {
     bool hasCredentials = false;
-    for (const auto& [name, value] : m_Spec.Headers)
+    for (const auto& [name, value] : m_Definition.Headers)
         if (platform::EqualsIgnoreCaseAscii(name, "Authorization")) hasCredentials = true;
-    if (hasCredentials && m_Spec.Uri.Scheme() != "https" && !IsLoopbackHost(m_Spec.Uri.Host()))
+    if (hasCredentials && m_Definition.Uri.Scheme() != "https" && !IsLoopbackHost(m_Definition.Uri.Host()))
         throw HttpRequestExecutionException(
-            "Refusing to send credentials to " + m_Spec.Uri.Host() + " over an unencrypted connection.",
+            "Refusing to send credentials to " + m_Definition.Uri.Host() + " over an unencrypted connection.",
             HttpRequestFailureCause::Other, 0);
 }
 
 platform::Task<void> HttpRequestCore::ResolveDns(std::shared_ptr<const HttpRequestCore> _self,
                                                  platform::CancellationToken _execution) {
-    const auto& spec = _self->m_Spec;
+    const auto& spec = _self->m_Definition;
     const std::string host = spec.Uri.Host();
     spec.Logger->LogTrace(DnsStartedMessage(host, *spec.DnsTimeout));
 
@@ -220,7 +220,7 @@ platform::Task<void> HttpRequestCore::ResolveDns(std::shared_ptr<const HttpReque
 platform::Task<HttpRequestCore::AttemptOutcome> HttpRequestCore::Attempt(std::shared_ptr<const HttpRequestCore> _self,
                                                                          int32_t _attempt, int32_t _attempts,
                                                                          platform::CancellationToken _execution) {
-    const auto& spec = _self->m_Spec;
+    const auto& spec = _self->m_Definition;
     spec.Logger->LogTrace(AttemptMessage(spec.Uri, _attempt, _attempts));
     auto attemptSource = platform::CancellationTokenSource::CreateLinked({_execution});
     attemptSource->CancelAfter(spec.SingleRequestTimeout, spec.Clock);
@@ -250,7 +250,7 @@ platform::Task<HttpRequestCore::AttemptOutcome> HttpRequestCore::Attempt(std::sh
 platform::Task<std::shared_ptr<const HttpResponseMessage>> HttpRequestCore::Execute(
     std::shared_ptr<const HttpRequestCore> _self, HttpBodyKind _kind, BodyReader _reader,
     platform::CancellationToken _cancellation) {
-    const auto& spec = _self->m_Spec;
+    const auto& spec = _self->m_Definition;
     std::shared_ptr<platform::CancellationTokenSource> execution =
         platform::CancellationTokenSource::CreateLinked({_cancellation});
     if (spec.TotalTimeout) execution->CancelAfter(*spec.TotalTimeout, spec.Clock);

@@ -27,7 +27,7 @@ public:
 
     explicit HttpRequestCore(HttpRequestDefinition _spec);
 
-    const HttpRequestDefinition& Spec() const { return m_Spec; }
+    const HttpRequestDefinition& Definition() const { return m_Definition; }
 
     // Completes with the successful answer after `_reader` has read it (a throwing reader
     // fails the request as an unreadable payload).
@@ -55,7 +55,7 @@ private:
     std::string CauseOf(const std::exception_ptr& _attemptFailure) const;
     void CheckCredentialsTransport() const;
 
-    HttpRequestDefinition m_Spec;
+    HttpRequestDefinition m_Definition;
     std::vector<uint8_t> m_Body;  // as sent (compressed when asked)
     Metrics::MetricRecorderPtr m_ResponseTime;
     Metrics::MetricRecorderPtr m_ResponseSize;
