@@ -1,54 +1,11 @@
 #include "engine/ComponentRegistry.h"
 
-#include <map>
-#include <unordered_map>
+#include <string>
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 
 namespace engine {
-namespace {
-
-struct Entry {
-    std::type_index type;
-    ComponentRegistry::Factory factory;
-};
-
-struct Tables {
-    std::map<std::string, Entry, std::less<>> byName;
-    std::unordered_map<std::type_index, std::string> byType;
-};
-
-Tables& TheTables() {
-    static Tables* tables = new Tables();  // usable from static initialisers and at exit
-    return *tables;
-}
-
-}  // namespace
-
-bool ComponentRegistry::RegisterFactory(std::string name, std::type_index type, Factory factory) {
-    Tables& t = TheTables();
-    auto it = t.byName.find(name);
-    if (it != t.byName.end()) {
-        if (it->second.type == type) return true;
-        Debug::LogError("Component type name '" + name + "' is already registered for another type");
-        return false;
-    }
-    t.byType.emplace(type, name);
-    t.byName.emplace(std::move(name), Entry{type, factory});
-    return true;
-}
-
-bool ComponentRegistry::IsRegistered(std::string_view name) {
-    return TheTables().byName.find(name) != TheTables().byName.end();
-}
-
-std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
-    auto& byName = TheTables().byName;
-    auto it = byName.find(name);
-    if (it == byName.end()) return nullptr;
-    return it->second.factory();
-}
 
 Component* ComponentRegistry::Add(GameObject* gameObject, std::string_view name) {
     auto component = Create(name);
@@ -58,18 +15,6 @@ Component* ComponentRegistry::Add(GameObject* gameObject, std::string_view name)
     }
     if (!gameObject) return nullptr;
     return gameObject->AddComponent(std::move(component));
-}
-
-std::string ComponentRegistry::NameOf(const Component& component) {
-    auto& byType = TheTables().byType;
-    auto it = byType.find(std::type_index(typeid(component)));
-    return it == byType.end() ? std::string() : it->second;
-}
-
-std::vector<std::string> ComponentRegistry::Names() {
-    std::vector<std::string> names;
-    for (auto& [name, entry] : TheTables().byName) names.push_back(name);
-    return names;
 }
 
 }  // namespace engine
