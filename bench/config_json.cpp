@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/support/sdk/config/TestGuid.h"
 #include "sdk/config/Json.h"
 #include "sdk/config/Patching/MergePatchOperation.h"
 #include "sdk/config/Patching/PatchApplier.h"
@@ -73,7 +74,7 @@ void BM_CopyAndPatchCatalogue(benchmark::State& state) {
                                                             Json{{"MaxBatch", 10 + i}, {"Labels", {{"extra", "x"}}}}));
     }
     std::vector<CompletePatchData> patches;
-    patches.emplace_back(Patch(Guid{0, 1}, ops), nullptr, 10);
+    patches.emplace_back(Patch(Nuvio::Sdk::Testing::NumberedGuid(1), ops), nullptr, 10);
     for (auto _ : state) {
         auto copy = std::make_shared<Json>(unpatched);
         benchmark::DoNotOptimize(PatchApplier::ApplyPatches(copy, patches, nullptr));

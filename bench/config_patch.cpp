@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/support/sdk/config/TestGuid.h"
 #include "engine/MainThreadQueue.h"
 #include "sdk/config/Catalog/ConfigCatalog.h"
 #include "sdk/config/Catalog/ICatalogProvider.h"
@@ -67,12 +68,12 @@ public:
     int32_t DefaultPatchPriority() const override { return 10; }
     Guid PatchGuid() const override {
         std::lock_guard lock(_mutex);
-        return Guid{0, _version};
+        return Nuvio::Sdk::Testing::NumberedGuid(_version);
     }
     void Initialize() override {}
     Patch ReadPatchAsync() override {
         std::lock_guard lock(_mutex);
-        return Patch(Guid{0, _version}, _operations);
+        return Patch(Nuvio::Sdk::Testing::NumberedGuid(_version), _operations);
     }
     void Deinitialize() override {}
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,3 +36,12 @@ private:
 };
 
 }  // namespace platform
+
+template <>
+struct std::hash<platform::Guid> {
+    size_t operator()(const platform::Guid& guid) const noexcept {
+        size_t h = 1469598103934665603ull;  // FNV-1a over the 16 bytes
+        for (uint8_t b : guid.Bytes()) h = (h ^ b) * 1099511628211ull;
+        return h;
+    }
+};

@@ -18,12 +18,6 @@ bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-std::string GuidText(const Guid& guid) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(guid.High),
-                  static_cast<unsigned long long>(guid.Low));
-    return text;
-}
 
 }  // namespace
 
@@ -165,7 +159,7 @@ PatchingResult ConfigCatalog::PatchWorker(const PatchSourceList& sources, std::s
         }
         if (!targets.emplace(patch.Guid(), std::move(ids)).second) {
             throw ArgumentException("An item with the same key has already been added. Key: " +
-                                    GuidText(patch.Guid()));
+                                    patch.Guid().ToString());
         }
     }
 

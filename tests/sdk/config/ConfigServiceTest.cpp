@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/sdk/config/TestGuid.h"
 #include "sdk/config/Expandable/ExpandableConfig.h"
 #include "sdk/foundation/Caching/ContentDownloader.h"
 #include "sdk/config/Serialization/Type.h"
@@ -188,7 +189,7 @@ TEST_F(ConfigServiceTest, AFailedPatchReadLeavesEverythingAsItWas) {
 
     EXPECT_EQ(ErrorCount("Error updating catalog"), 1u);
     EXPECT_EQ(service->Catalog()->CatalogJson(), published);
-    EXPECT_EQ(service->Catalog()->AppliedPatches().count(Guid{0, 1}), 1u);
+    EXPECT_EQ(service->Catalog()->AppliedPatches().count(NumberedGuid(1)), 1u);
     EXPECT_EQ(alpha.raised, 0);
 
     // The next request still sees changed patches and applies them.
@@ -237,7 +238,7 @@ TEST_F(ConfigServiceTest, ARequestDuringARunningUpdateIsRunAfterItWhenThePatches
     WaitForIdle(service);
 
     EXPECT_EQ(service->GetConfig<AlphaConfig>()->Value, 9);
-    EXPECT_EQ(service->Catalog()->AppliedPatches().count(Guid{0, 3}), 1u);
+    EXPECT_EQ(service->Catalog()->AppliedPatches().count(NumberedGuid(3)), 1u);
     alpha.handle->UpdateConfig();
     EXPECT_EQ(alpha.handle->Config()->Value, 9);
 }

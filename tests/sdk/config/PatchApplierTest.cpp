@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/sdk/config/TestGuid.h"
 #include "engine/Debug.h"
 #include "sdk/config/ConfigExceptions.h"
 #include "sdk/config/Patching/CompletePatchData.h"
@@ -43,7 +44,7 @@ std::shared_ptr<IPatchOperation> Merge(const char* id, const char* path, const c
 }
 
 Patch MakePatch(uint64_t id, std::vector<std::shared_ptr<IPatchOperation>> ops) {
-    return Patch(Guid{0, id}, std::move(ops));
+    return Patch(Nuvio::Sdk::Testing::NumberedGuid(id), std::move(ops));
 }
 
 class RecordingReport final : public IPatchingReport {

@@ -1,6 +1,5 @@
 #include "sdk/config/ZuzoDir/PatchSource/ZuzoDirPatchSource.h"
 
-#include <cstring>
 
 #include "engine/Debug.h"
 #include "platform/tasks/BlockingWait.h"
@@ -17,13 +16,6 @@ using Configuration::MergePatchOperation;
 
 namespace {
 
-Configuration::Guid RandomGuid() {
-    const auto bytes = platform::Guid::NewGuid().Bytes();
-    Configuration::Guid guid;
-    std::memcpy(&guid.High, bytes.data(), sizeof(guid.High));
-    std::memcpy(&guid.Low, bytes.data() + sizeof(guid.High), sizeof(guid.Low));
-    return guid;
-}
 
 const ConfigGroup* FindById(const ConfigGroupList& groups, std::string_view id) {
     for (const ConfigGroup& group : groups)
@@ -43,7 +35,7 @@ ZuzoDirPatchSource::ZuzoDirPatchSource(std::shared_ptr<Foundation::IFileSystem> 
       _streamingAssets(std::move(streamingAssets)),
       _pool(pool ? pool : &platform::ThreadPool::Default()),
       _service(std::move(service)),
-      _patchGuid(RandomGuid()) {}
+      _patchGuid(platform::Guid::NewGuid()) {}
 
 void ZuzoDirPatchSource::RegisterType() {
     static const bool registered = [] {
@@ -59,7 +51,7 @@ Configuration::Guid ZuzoDirPatchSource::PatchGuid() const {
 }
 
 void ZuzoDirPatchSource::NewPatchGuid() {
-    const Configuration::Guid guid = RandomGuid();
+    const Configuration::Guid guid = platform::Guid::NewGuid();
     std::lock_guard lock(_mutex);
     _patchGuid = guid;
 }

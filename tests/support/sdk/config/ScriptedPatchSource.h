@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/sdk/config/TestGuid.h"
 #include "sdk/config/Json.h"
 #include "sdk/config/Patching/IPatchSource.h"
 #include "sdk/config/Patching/MergePatchOperation.h"
@@ -37,7 +38,7 @@ public:
                 m.ConfigId, Configuration::PropertyPath::Parse(m.Path), m.Value));
         }
         std::lock_guard lock(_mutex);
-        _guid = Configuration::Guid{0, guid};
+        _guid = Testing::NumberedGuid(guid);
         _operations = std::move(operations);
     }
 
