@@ -129,13 +129,14 @@ void ApplicationInfo::SetActive(std::shared_ptr<IApplicationInfo> _active) {
     ActiveSlot() = std::move(_active);
 }
 
-DesktopApplicationInfo::DesktopApplicationInfo(ApplicationProfile _profile) : m_Profile(std::move(_profile)) {
+DesktopApplicationInfo::DesktopApplicationInfo(ApplicationProfile _profile)
+    : ProfileApplicationInfo(std::move(_profile)) {
     m_UserAgent = m_Profile.ApplicationIdentifier + "/" + m_Profile.ApplicationVersion + " (" + m_Profile.DeviceOs +
                   "; " + m_Profile.DeviceModel + ")";
 }
 
 AndroidApplicationInfo::AndroidApplicationInfo(ApplicationProfile _profile, std::shared_ptr<IAndroidFoundation> _support)
-    : m_Profile(std::move(_profile)) {
+    : ProfileApplicationInfo(std::move(_profile)) {
     auto logger = Logging::LoggerFactory::Create<AndroidApplicationInfo>();
     m_VersionCode = "0";
     try {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "sdk/foundation/Application/ApplicationProfile.h"
 #include "sdk/foundation/Application/IAndroidFoundation.h"
@@ -33,11 +34,9 @@ public:
     static std::string DeviceUniqueIdentifier() { return Active()->DeviceUniqueIdentifier(); }
 };
 
-// This machine as it is: platform Unsupported, named "linux".
-class DesktopApplicationInfo final : public IApplicationInfo {
+// The values both implementations read from their profile; each names its own platform.
+class ProfileApplicationInfo : public IApplicationInfo {
 public:
-    explicit DesktopApplicationInfo(ApplicationProfile _profile = ApplicationProfile::Desktop());
-
     bool IsEditor() const override { return m_Profile.IsEditor; }
     bool IsDevelopmentBuild() const override { return m_Profile.IsDevelopmentBuild; }
     std::string PersistentDataPath() const override { return m_Profile.PersistentDataPath; }
@@ -47,51 +46,47 @@ public:
     std::string ApplicationVersion() const override { return m_Profile.ApplicationVersion; }
     std::string ApplicationIdentifier() const override { return m_Profile.ApplicationIdentifier; }
     std::string DeviceOs() const override { return m_Profile.DeviceOs; }
-    Foundation::TargetRuntimePlatform TargetRuntimePlatform() const override {
-        return Foundation::TargetRuntimePlatform::Unsupported;
-    }
-    std::string RuntimePlatformName() const override { return "linux"; }
     std::string UserAgent() const override { return m_UserAgent; }
     std::string DeviceModel() const override { return m_Profile.DeviceModel; }
     std::string DeviceUniqueIdentifier() const override { return m_Profile.DeviceUniqueIdentifier; }
 
-private:
+protected:
+    explicit ProfileApplicationInfo(ApplicationProfile _profile) : m_Profile(std::move(_profile)) {}
+
     ApplicationProfile m_Profile;
     std::string m_UserAgent;
 };
 
+// This machine as it is: platform Unsupported, named "linux".
+class DesktopApplicationInfo final : public ProfileApplicationInfo {
+public:
+    explicit DesktopApplicationInfo(ApplicationProfile _profile = ApplicationProfile::Desktop());
+
+    Foundation::TargetRuntimePlatform TargetRuntimePlatform() const override {
+        return Foundation::TargetRuntimePlatform::Unsupported;
+    }
+    std::string RuntimePlatformName() const override { return "linux"; }
+};
+
 // The phone implementation: captures every value once at construction; the version
 // code and the OS release come from the support component, "0" and "" when it fails.
-class AndroidApplicationInfo final : public IApplicationInfo {
+class AndroidApplicationInfo final : public ProfileApplicationInfo {
 public:
     AndroidApplicationInfo(ApplicationProfile _profile, std::shared_ptr<IAndroidFoundation> _support);
 
     bool IsEditor() const override { return false; }
-    bool IsDevelopmentBuild() const override { return m_Profile.IsDevelopmentBuild; }
-    std::string PersistentDataPath() const override { return m_Profile.PersistentDataPath; }
-    std::string StreamingAssetsPath() const override { return m_Profile.StreamingAssetsPath; }
-    std::string TemporaryCachePath() const override { return m_Profile.TemporaryCachePath; }
-    std::string EngineVersion() const override { return m_Profile.EngineVersion; }
-    std::string ApplicationVersion() const override { return m_Profile.ApplicationVersion; }
-    std::string ApplicationIdentifier() const override { return m_Profile.ApplicationIdentifier; }
-    std::string DeviceOs() const override { return m_Profile.DeviceOs; }
     Foundation::TargetRuntimePlatform TargetRuntimePlatform() const override {
         return Foundation::TargetRuntimePlatform::Android;
     }
     std::string RuntimePlatformName() const override { return "android"; }
-    std::string UserAgent() const override { return m_UserAgent; }
-    std::string DeviceModel() const override { return m_Profile.DeviceModel; }
-    std::string DeviceUniqueIdentifier() const override { return m_Profile.DeviceUniqueIdentifier; }
 
     const std::string& VersionCode() const { return m_VersionCode; }
     const std::string& OsRelease() const { return m_OsRelease; }
     const std::string& LocaleRegion() const { return m_Profile.LocaleRegion; }
 
 private:
-    ApplicationProfile m_Profile;
     std::string m_VersionCode;
     std::string m_OsRelease;
-    std::string m_UserAgent;
 };
 
 }  // namespace Nuvio::Sdk::Foundation
