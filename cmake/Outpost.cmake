@@ -12,7 +12,10 @@ if(OUTPOST_SANITIZE)
   target_compile_options(outpost_options INTERFACE -fsanitize=${OUTPOST_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(outpost_options INTERFACE -fsanitize=${OUTPOST_SANITIZE})
 endif()
-target_compile_definitions(outpost_options INTERFACE OUTPOST_CONTENT_DIR="${OUTPOST_CONTENT_DIR}")
+# The content folder's path is given only to the code that names it, so the compiled objects of
+# every other file do not depend on where the checkout lives (compiler caches share them).
+add_library(outpost_content_dir INTERFACE)
+target_compile_definitions(outpost_content_dir INTERFACE OUTPOST_CONTENT_DIR="${OUTPOST_CONTENT_DIR}")
 
 # outpost_layer(NAME DIRS dir... [DEPS target...])
 # Defines a static library from every .cpp under the given folders (new files are

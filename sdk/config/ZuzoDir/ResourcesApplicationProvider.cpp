@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Content.h"
 #include "sdk/config/ZuzoDir/JsonRead.h"
 
 namespace Nuvio::Sdk::ZuzoDir {
@@ -41,7 +42,7 @@ void ResourcesApplicationProvider::Initialize() {
 
 std::optional<std::string> ResourcesApplicationProvider::LoadContentTextResource(const std::string& resourcePath) {
     for (const char* extension : {".json", ".txt"}) {
-        std::ifstream in(std::string(OUTPOST_CONTENT_DIR) + "/Resources/" + resourcePath + extension, std::ios::binary);
+        std::ifstream in(engine::Content::ResourcesFolder() + "/" + resourcePath + extension, std::ios::binary);
         if (!in) continue;
         std::ostringstream text;
         text << in.rdbuf();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/Content.h"
 #include "platform/device/DeviceInfo.h"
 #include "sdk/foundation/Application/FolderAndroidFoundation.h"
 #include "sdk/foundation/Logging/LoggerFactory.h"
@@ -48,11 +49,7 @@ std::string DefaultTemporaryPath() {
 
 std::string DefaultStreamingAssetsPath() {
     if (auto path = Env("OUTPOST_STREAMING_ASSETS_PATH"); !path.empty()) return path;
-#ifdef OUTPOST_CONTENT_DIR
-    return (std::filesystem::path(OUTPOST_CONTENT_DIR) / "StreamingAssets").string();
-#else
-    return "StreamingAssets";
-#endif
+    return engine::Content::StreamingAssetsFolder();
 }
 
 std::string OsText() {

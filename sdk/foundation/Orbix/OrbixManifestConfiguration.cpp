@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Content.h"
 #include "sdk/foundation/Logging/LoggerFactory.h"
 
 namespace RavuvEvora::Orbix {
@@ -17,7 +18,7 @@ constexpr const char* c_Category = "RavuvEvora.Orbix.OrbixManifestConfiguration"
 
 struct State {
     std::mutex mutex;
-    std::filesystem::path directory = std::filesystem::path(OUTPOST_CONTENT_DIR) / "Resources";
+    std::filesystem::path directory = std::filesystem::path(engine::Content::ResourcesFolder());
     std::optional<std::map<std::string, std::string>> manifest;  // none: not loaded or missing
     std::map<std::string, std::string> settings;
     bool environmentRead = false;
