@@ -1,7 +1,7 @@
 #include "gameplay/player/NeedCurrency.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <utility>
 
@@ -20,11 +20,11 @@ OUTPOST_REGISTER_COMPONENT(NeedCurrency)
 
 namespace {
 
-// The shortest text that reads back as the same float ("1.4", "0.8").
+// A float with at most seven significant digits ("1.4", "0.8").
 std::string FloatText(float _Value) {
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, _Value);
-    return std::string(buffer, result.ptr);
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(_Value));
+    return buffer;
 }
 
 struct PlanetOneMultiplier {
