@@ -8,9 +8,6 @@
 
 namespace platform {
 
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -79,23 +76,34 @@ void Append(std::string& out, UChar32 c) {
     out.append(bytes, static_cast<size_t>(length));
 }
 
-template <class Map>
-std::string MapEach(std::string_view text, Map map) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) Append(out, map(Next(text, i)));
+template <class Ascii, class Map>
+std::string MapEach(std::string_view text, Ascii ascii, Map map) {
+    std::string out(text);
+    size_t i = 0;
+    for (; i < out.size() && static_cast<unsigned char>(out[i]) < 0x80; ++i) out[i] = ascii(out[i]);
+    if (i == out.size()) return out;
+    out.resize(i);  // the rest code point by code point: a mapping can change the length
+    while (i < text.size()) Append(out, map(Next(text, i)));
     return out;
 }
 
 }  // namespace
 
-std::string ToUpperInvariant(std::string_view text) { return MapEach(text, Upper); }
+std::string ToUpperInvariant(std::string_view text) { return MapEach(text, ToUpperAscii, Upper); }
 
-std::string ToLowerInvariant(std::string_view text) { return MapEach(text, Lower); }
+std::string ToLowerInvariant(std::string_view text) { return MapEach(text, ToLowerAscii, Lower); }
 
 int CompareIgnoreCaseInvariant(std::string_view a, std::string_view b) {
     size_t i = 0;
     size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto x = static_cast<unsigned char>(ToUpperAscii(a[i]));
+        const auto y = static_cast<unsigned char>(ToUpperAscii(b[j]));
+        if (x >= 0x80 || y >= 0x80) break;  // the rest code point by code point
+        if (x != y) return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
     while (i < a.size() && j < b.size()) {
         const UChar32 x = Upper(Next(a, i));
         const UChar32 y = Upper(Next(b, j));
@@ -110,6 +118,14 @@ bool EqualsIgnoreCaseInvariant(std::string_view a, std::string_view b) { return 
 size_t MatchPrefixIgnoreCaseInvariant(std::string_view text, std::string_view prefix) {
     size_t i = 0;
     size_t j = 0;
+    while (j < prefix.size() && i < text.size()) {
+        const auto x = static_cast<unsigned char>(ToUpperAscii(text[i]));
+        const auto y = static_cast<unsigned char>(ToUpperAscii(prefix[j]));
+        if (x >= 0x80 || y >= 0x80) break;  // the rest code point by code point
+        if (x != y) return std::string_view::npos;
+        ++i;
+        ++j;
+    }
     while (j < prefix.size()) {
         if (i >= text.size()) return std::string_view::npos;
         if (Upper(Next(text, i)) != Upper(Next(prefix, j))) return std::string_view::npos;

@@ -7,8 +7,8 @@ namespace platform {
 
 // Case rules of the ASCII letters only, for protocol text (header names, schemes, hosts,
 // format letters); other bytes are kept as they are.
-char ToUpperAscii(char c);
-char ToLowerAscii(char c);
+constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix);
 // Ordering for case-insensitive maps.

@@ -1,7 +1,5 @@
 #include "sdk/foundation/Tarsk/DvrKeys.h"
 
-#include <algorithm>
-
 namespace RavuvEvora::Tarsk {
 
 std::string_view DvrKeys::WithoutLegacyPrefix(std::string_view key) {
@@ -16,13 +14,16 @@ std::string_view DvrKeys::WithoutLegacyPrefix(std::string_view key) {
 }
 
 DvrKeys::FoldedKey::FoldedKey(std::string_view key) {
-    const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii && key.size() <= m_short.size()) {
-        std::transform(key.begin(), key.end(), m_short.begin(), platform::ToUpperAscii);
-        m_size = key.size();
-    } else {
-        m_long = platform::ToUpperInvariant(key);
+    if (key.size() <= m_short.size()) {
+        char* out = m_short.data();
+        size_t n = 0;
+        for (; n < key.size() && static_cast<unsigned char>(key[n]) < 0x80; ++n) out[n] = platform::ToUpperAscii(key[n]);
+        if (n == key.size()) {
+            m_size = n;
+            return;
+        }
     }
+    m_long = platform::ToUpperInvariant(key);
 }
 
 }  // namespace RavuvEvora::Tarsk
