@@ -32,9 +32,9 @@
 #include "framework/Flow/FlowRegistration.h"
 #include "framework/Services/ServicesRegistration.h"
 #include "framework/Tunables/DVR.h"
-#include "sdk/foundation/Startup/SdkStartup.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
+#include "sdk/startup/SdkStartup.h"
 
 namespace {
 
