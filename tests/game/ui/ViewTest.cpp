@@ -291,3 +291,20 @@ TEST_F(ViewTest, AScreenMadeAfterTheBindingJoinsTheArbitrationAndLeavesItWhenDes
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, AScreenThatStartsInactiveInItsSceneShowsOnFirstCall) {
+    engine::UI::Canvas* canvas = MakeCanvas("Sleeping");
+    canvas->GetGameObject()->AddComponent<engine::UI::CanvasGroup>();
+    canvas->GetGameObject()->SetActive(false);  // never woken before its first show
+    auto* screen = canvas->GetGameObject()->AddComponent<LowScreen>();
+    screen->Show();
+    EXPECT_TRUE(screen->IsVisible());
+    EXPECT_TRUE(screen->GetGameObject()->ActiveSelf());
+    Rt().RunFor(0.5);
+    EXPECT_EQ(Alpha(screen), 1.0f);
+    EXPECT_TRUE(canvas->Enabled());
+}
+
+}  // namespace
