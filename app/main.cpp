@@ -30,7 +30,7 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Flow/FlowRegistration.h"
-#include "framework/Services/ServicesRegistration.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "framework/Tunables/DVR.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
