@@ -55,7 +55,4 @@ protected:
     std::vector<engine::Ref<Transformation>> m_DeadTransfos;
     engine::Ref<CircleManager> m_CircleManager;
     engine::Ref<SaveManager> m_SaveManager;
-
-    static void StopAll(const std::vector<engine::Ref<Transformation>>& _Transfos);
-    static void PlayAll(const std::vector<engine::Ref<Transformation>>& _Transfos, bool _Immediate);
 };

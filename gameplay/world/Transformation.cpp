@@ -28,3 +28,22 @@ engine::Routine Transformation::CurveRoutine(std::shared_ptr<CurveAnimation> _An
         }
     }
 }
+
+std::vector<engine::Ref<Transformation>> Transformation::TransformationsOf(
+    const engine::Ref<engine::GameObject>& _Container) {
+    std::vector<engine::Ref<Transformation>> out;
+    if (engine::GameObject* container = _Container.Get()) {
+        for (Transformation* t : container->GetComponents<Transformation>()) out.emplace_back(t);
+    }
+    return out;
+}
+
+void Transformation::PlayAll(const std::vector<engine::Ref<Transformation>>& _Transfos, bool _Immediate) {
+    for (const auto& t : _Transfos)
+        if (Transformation* transfo = t.Get()) transfo->Play(_Immediate);
+}
+
+void Transformation::StopAll(const std::vector<engine::Ref<Transformation>>& _Transfos) {
+    for (const auto& t : _Transfos)
+        if (Transformation* transfo = t.Get()) transfo->Stop();
+}

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/AnimationCurve.h"
 #include "engine/Behaviour.h"
 #include "engine/FieldVisitor.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 // One visual change of a world element (model, materials, colours, blend shapes, scale,
@@ -19,6 +22,12 @@ public:
     virtual void Stop() {}
 
     void Fields(engine::FieldVisitor& _Visitor) override;
+
+    // Every transformation component of the object itself (children left out), in
+    // component order; empty for no object.
+    static std::vector<engine::Ref<Transformation>> TransformationsOf(const engine::Ref<engine::GameObject>& _Container);
+    static void PlayAll(const std::vector<engine::Ref<Transformation>>& _Transfos, bool _Immediate);
+    static void StopAll(const std::vector<engine::Ref<Transformation>>& _Transfos);
 
 protected:
     // One timed curve animation. Play records the start values in one of these and hands it
@@ -36,6 +45,9 @@ protected:
         engine::AnimationCurve m_Curve;
     };
     engine::RoutineHandle StartCurveAnimation(std::shared_ptr<CurveAnimation> _Animation);
+
+    // The play is immediate: asked so, or always so for the kinds that honour the setting.
+    bool Immediate(bool _Immediate) const { return _Immediate || m_AlwaysImmediate; }
 
 private:
     engine::Routine CurveRoutine(std::shared_ptr<CurveAnimation> _Animation);
