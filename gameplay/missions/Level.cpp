@@ -8,10 +8,12 @@
 #include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
 #include "framework/Utils/Utilities.h"
+#include "gameplay/player/CurrencyData.h"
 
 void Level::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_PlayerSpot", m_PlayerSpot);
     _Visitor.Field("m_SpaceshipTr", m_SpaceshipTr);
+    _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
     _Visitor.Field("m_SkipStartTransition", m_SkipStartTransition);
     _Visitor.Field("m_WorkerEndingAngle", m_WorkerEndingAngle);
     _Visitor.Field("m_WorkerEndingDistance", m_WorkerEndingDistance);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/FieldVisitor.h"
@@ -13,6 +14,7 @@
 #include "framework/RemotePayloads/RepairableRemoteConfig.h"
 #include "framework/Singleton/SingletonMB.h"
 
+class CurrencyData;
 class SaveManager;
 
 // The root of a loaded planet's level template: where the astronaut starts, where the
@@ -24,6 +26,9 @@ public:
     // Designer-set.
     engine::Ref<engine::Transform> m_PlayerSpot;
     engine::Ref<engine::Transform> m_SpaceshipTr;
+    // The resources of the planet in display order; the stack carries them after money and
+    // tickets.
+    std::vector<engine::Ref<CurrencyData>> m_LevelCurrencies;
     bool m_SkipStartTransition = false;
     float m_WorkerEndingAngle = 15.0f;
     float m_WorkerEndingDistance = 25.0f;
