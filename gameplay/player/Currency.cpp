@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 #include "engine/TypeRegistration.h"
 #include "engine/physics/Collider.h"
+#include "engine/rendering/ParticleSystem.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/Currency_Diamond.h"
 
@@ -53,7 +54,18 @@ void Currency::ResetModelRotation() {
 void Currency::Collect() {
     SetCollected();
     if (m_CollectFX) {
-        engine::Instantiate(m_CollectFX.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
+        engine::GameObject* fx =
+            engine::Instantiate(m_CollectFX.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
+        // The effect removes itself once it has played (a looping one after a moment).
+        if (fx) {
+            float lifetime = c_CollectFXLifetime;
+            auto* particles = fx->GetComponentInChildren<engine::ParticleSystem>(true);
+            if (particles && !particles->Main().m_Loop) {
+                lifetime = particles->Main().m_Duration +
+                           particles->Main().m_StartLifetime * particles->Main().m_StartLifetimeMultiplier;
+            }
+            engine::Object::Destroy(fx, lifetime);
+        }
     }
     onCollected.Invoke(this);
 }

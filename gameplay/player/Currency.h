@@ -26,6 +26,8 @@ class CurrencyData;
 class Currency : public engine::Behaviour {
 public:
     using MoveCallback = std::function<void(Currency*)>;
+    // How long a collect effect without a finite particle system stays.
+    static constexpr float c_CollectFXLifetime = 2.0f;
 
     // Designer-set.
     engine::Ref<engine::Transform> m_ModelTr;

@@ -1,8 +1,9 @@
 #include "gameplay/player/NeedCurrency.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -20,11 +21,11 @@ OUTPOST_REGISTER_COMPONENT(NeedCurrency)
 
 namespace {
 
-// The shortest text that reads back as the same float ("1.4", "0.8").
+// A float with at most seven significant digits ("1.4", "0.8").
 std::string FloatText(float _Value) {
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, _Value);
-    return std::string(buffer, result.ptr);
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(_Value));
+    return buffer;
 }
 
 struct PlanetOneMultiplier {
@@ -102,8 +103,8 @@ void NeedCurrency::Need::Init(int32_t _Index, float _Multiplier, engine::GameObj
                 engine::Debug::Log("[NeedCurrency] Compute multiplier => rvCount : " + std::to_string(rvCount) +
                                    ", multiplier : " + FloatText(multiplier));
             }
-            const int32_t steps = engine::Mathf::RoundToInt(multiplier * static_cast<float>(m_Count) / 5.0f);
-            m_RCount = std::max(c_CountStep, c_CountStep * steps);
+            const int64_t steps = engine::Mathf::RoundToInt(multiplier * static_cast<float>(m_Count) / 5.0f);
+            m_RCount = static_cast<int32_t>(std::clamp<int64_t>(c_CountStep * steps, c_CountStep, INT32_MAX));
         } else {
             m_RCount = m_Count;
         }
