@@ -17,7 +17,7 @@
 #include "framework/Data/RemoteConfigData.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Localisation/LocaManager.h"
-#include "framework/Notifications/NotificationsManager.h"
+#include "flow/Notifications/NotificationsManager.h"
 #include "framework/Save/SaveManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "framework/Tunables/DVR.h"
