@@ -98,6 +98,8 @@ public:
     float CurrentInterCooldown() const { return _currentInterCooldown; }
     const std::string& InterPlacementId() const { return _interPlacementId; }
     int32_t DaysSinceFirstLaunch() const { return _daysSinceFirstLaunch; }
+    // The No-Ads offer comes in place of the next interstitial.
+    bool IsNoAdsPopupDue() const;
     // Seconds of the table's countdown for the current day (60 for an empty table).
     float CooldownForDay(const Data::InterstitialCooldownPerDay& _Table) const;
 
@@ -126,7 +128,6 @@ private:
     engine::Routine Countdown(InterCooldownState _State, float _Duration, uint64_t _Generation);
     void OnCountdownExpired(InterCooldownState _State);
     void ShowAlert(bool _Shown);
-    bool IsNoAdsPopupDue() const;
     void ShowInterstitial();
     void OnNoAdsPopupClosed();
     static bool NoAdsOwned();
