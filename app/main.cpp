@@ -155,14 +155,21 @@ int main(int argc, char** argv) {
     if (options.seconds) std::printf(" or %.2f s", *options.seconds);
     std::printf(" headless at %d fps\n", static_cast<int>(1.0 / runtime.DefaultFrameTime() + 0.5));
     engine::Subscription phases = PrintPhases();
+    const auto pacingStart = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration paced{};
     for (int32_t i = 0; i < options.frames && !runtime.QuitRequested(); ++i) {
         if (options.seconds && engine::Time::TimeAsDouble() >= *options.seconds) break;
         runtime.Step();
-        // While the remote layer starts, its requests run for real on other threads: give
-        // them real time to answer before the frames' clock times them out.
-        if (!RavuvEvora::Tarsk::Config::Initialized()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        clock->Advance(std::chrono::duration_cast<platform::Duration>(
-            std::chrono::duration<double>(engine::Time::UnscaledDeltaTime())));
+        const auto frame = std::chrono::duration_cast<platform::Duration>(
+            std::chrono::duration<double>(engine::Time::UnscaledDeltaTime()));
+        // While the remote layer starts, its requests run for real on other threads: the
+        // frames then keep to the wall clock, so a request gets the real time its time-out
+        // allows, as on a device.
+        if (!RavuvEvora::Tarsk::Config::Initialized()) {
+            paced += frame;
+            std::this_thread::sleep_until(pacingStart + paced);
+        }
+        clock->Advance(frame);
     }
     phases.Unsubscribe();
     if (engine::ContentLog::ErrorCount() > 0) return ContentFailure("while running");

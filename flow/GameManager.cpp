@@ -24,6 +24,9 @@
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/world/CircleManager.h"
+#include "ui/Views/MainMenuView.h"
+#include "ui/Views/MetaView.h"
 #include "ui/Views/RatePopUpView.h"
 
 namespace {
@@ -62,6 +65,9 @@ void GameManager::Awake() {
     m_Player = SingletonMB<Player>::Instance();
     m_FSMManager = SingletonMB<FSMManager>::Instance();
     m_MainCamera = SingletonMB<MainCamera>::Instance();
+    m_MainMenuView = SingletonMB<MainMenuView>::Instance();
+    m_MetaView = SingletonMB<MetaView>::Instance();
+    m_CircleManager = SingletonMB<CircleManager>::Instance();
     m_SoundManager = SingletonMB<SoundManager>::Instance();
     m_SaveManager = SingletonMB<SaveManager>::Instance();
     m_RatePopUpView = SingletonMB<RatePopUpView>::Instance();
@@ -71,10 +77,12 @@ void GameManager::Awake() {
 
     m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+    m_MetaLoadLevel = MetaView::onLoadLevel.Subscribe([this] { LoadLevel(); });
 }
 
 void GameManager::OnDestroy() {
     m_PhaseChanged.Unsubscribe();
+    m_MetaLoadLevel.Unsubscribe();
     SingletonMB<GameManager>::OnDestroy();
 }
 
@@ -117,13 +125,16 @@ void GameManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
             if (Level* level = m_CurrentLevel.Get()) level->LaunchPhase();
             if (SaveManager* save = m_SaveManager.Get()) save->GoToNextLevel();
             break;
+        case GamePhase::MAIN_MENU:
+            FillMainMenu();
+            break;
         case GamePhase::META_VIEW:
+            if (CircleManager* circles = m_CircleManager.Get()) circles->Clear();
             if (Level* level = m_CurrentLevel.Get()) level->GetGameObject()->SetActive(false);
             SetFog(m_MetaFogRange);
             CreateMetaView();
             break;
         case GamePhase::INITIALIZE:
-        case GamePhase::MAIN_MENU:
         case GamePhase::START_TRANSITION:
             break;
     }
@@ -221,14 +232,28 @@ void GameManager::SetFog(const engine::Vector2& _Range) {
 // ---------------------------------------------------------------------------------------
 // Planet map and reload
 
-void GameManager::CreateMetaView() { StartRoutine(MetaViewRoutine(m_MetaTransitionDuration)); }
+void GameManager::CreateMetaView() {
+    if (MetaView* view = m_MetaView.Get()) view->Show();
+    StartRoutine(MetaViewRoutine(m_MetaTransitionDuration));
+}
 
 engine::Routine GameManager::MetaViewRoutine(float _Duration) {
     co_await engine::WaitForSeconds(_Duration);
-    // The finished planet goes before the reload, with the assets nothing uses any more.
+    OnSpaceshipMoved();
+}
+
+void GameManager::OnSpaceshipMoved() {
+    if (MetaView* view = m_MetaView.Get()) {
+        view->PlayLoading();
+    } else {
+        LoadLevel();
+    }
+    UnloadResources();
+}
+
+void GameManager::UnloadResources() {
     if (Level* level = m_CurrentLevel.Get()) engine::Object::Destroy(level->GetGameObject());
     engine::Resources::UnloadUnusedAssets();
-    LoadLevel();
 }
 
 void GameManager::LoadLevel() {
@@ -236,6 +261,17 @@ void GameManager::LoadLevel() {
         if (!save->IsGameplayStarted()) save->SetGameplayStarted();
     }
     engine::SceneManager::LoadScene(c_GameSceneName);
+}
+
+void GameManager::FillMainMenu() {
+    MainMenuView* menu = m_MainMenuView.Get();
+    SaveManager* save = m_SaveManager.Get();
+    if (!menu || !save) return;
+    menu->SetPlanetName(GetPlanetName(save->GetLevel() - 1));
+    menu->EnableEscapeGoal(true);
+    const int32_t workers = m_CurrentLevel ? m_CurrentLevel->GetWorkerCount() : 0;
+    menu->EnableSaveGoal(workers > 0, workers);
+    if (LevelData* data = m_CurrentLevelData.Get()) menu->SetPlanetIcon(data->m_PlanetIcon.Get());
 }
 
 // ---------------------------------------------------------------------------------------

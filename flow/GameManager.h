@@ -15,9 +15,12 @@
 #include "framework/Singleton/SingletonMB.h"
 
 class FSMManager;
+class CircleManager;
 class Level;
 class LocaManager;
 class MainCamera;
+class MainMenuView;
+class MetaView;
 class NotificationsManager;
 class Player;
 class RatePopUpView;
@@ -94,8 +97,13 @@ public:
     bool ChooseLevel(int32_t _SavedLevel, LevelChoice& _Choice) const;
 
     void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
-    // The planet map between two planets; ends by reloading the scene.
+    // The planet map between two planets: shows the map screen and, once the flight is over,
+    // fades it out and reloads the scene for the next planet.
     void CreateMetaView();
+    // End of the flight: the map screen's fade (which asks for the reload), then the
+    // finished planet and the assets nothing uses any more are released.
+    void OnSpaceshipMoved();
+    void UnloadResources();
 
     void Awake() override;
     void Update() override;
@@ -106,6 +114,7 @@ private:
     void CreatePersistentManagers();
     engine::Routine LoadLevelRoutine();
     engine::Routine MetaViewRoutine(float _Duration);
+    void FillMainMenu();
     bool LoadLevelTemplate(const LevelChoice& _Choice);
     void CheckConnectivity();
     void ShowNoInternet();
@@ -115,9 +124,13 @@ private:
     engine::Ref<Player> m_Player;
     engine::Ref<FSMManager> m_FSMManager;
     engine::Ref<MainCamera> m_MainCamera;
+    engine::Ref<MainMenuView> m_MainMenuView;
+    engine::Ref<MetaView> m_MetaView;
+    engine::Ref<CircleManager> m_CircleManager;
     engine::Ref<SoundManager> m_SoundManager;
     engine::Ref<SaveManager> m_SaveManager;
     engine::Ref<RatePopUpView> m_RatePopUpView;
     bool m_NoInternetShown = false;
     engine::Subscription m_PhaseChanged;
+    engine::Subscription m_MetaLoadLevel;
 };
