@@ -61,6 +61,6 @@ private:
     engine::Subscription m_TouchUpSubscription;
 };
 
-}  // namespace CustomPackages
+OUTPOST_ENUM_NAMES(InputController::PositionType, SCREEN, SCREEN_PERCENT, WORLD)
 
-OUTPOST_ENUM_NAMES(CustomPackages::InputController::PositionType, SCREEN, SCREEN_PERCENT, WORLD)
+}  // namespace CustomPackages
