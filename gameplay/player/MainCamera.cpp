@@ -12,7 +12,7 @@
 #include "gameplay/missions/Level.h"
 #include "gameplay/missions/StoryTellingManager.h"
 #include "gameplay/player/Player.h"
-#include "ui/ProgressionView.h"
+#include "ui/Views/ProgressionView.h"
 
 using engine::Vector3;
 

@@ -18,7 +18,7 @@
 #include "gameplay/world/Circle.h"
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/DeskManager.h"
-#include "ui/ProgressionView.h"
+#include "ui/Views/ProgressionView.h"
 
 using engine::Vector3;
 

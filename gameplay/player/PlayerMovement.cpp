@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "gameplay/player/Player.h"
-#include "ui/ProgressionView.h"
+#include "ui/Views/ProgressionView.h"
 
 using engine::Vector3;
 

@@ -18,7 +18,7 @@
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerUI.h"
-#include "ui/ProgressionView.h"
+#include "ui/Views/ProgressionView.h"
 #include "ui/World/TextEffect.h"
 
 void PlayerStack::Awake() {

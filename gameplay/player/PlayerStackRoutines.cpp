@@ -219,12 +219,12 @@ void PlayerStack::CheckCollectedTrigger() {
     if (!m_CollectCurrencyCoroutines.empty() || !m_collectedResource) return;
     m_collectedResource = false;
     AdManager* ads = AdManager::Instance();
-    if (ads && ads->IS_Triggers.resourcesCollected) ads->InterTriggerReached("ResourcesCollectedISTrigger");
+    if (ads && ads->IS_Triggers().resourcesCollected) ads->InterTriggerReached("ResourcesCollectedISTrigger");
 }
 
 void PlayerStack::CheckSpentTrigger() {
     if (!m_GiveCurrencyCoroutines.empty() || !m_spentResourceWithoutCompletingGoal) return;
     m_spentResourceWithoutCompletingGoal = false;
     AdManager* ads = AdManager::Instance();
-    if (ads && ads->IS_Triggers.resourcesDropped) ads->InterTriggerReached("ResourcesDroppedISTrigger");
+    if (ads && ads->IS_Triggers().resourcesDropped) ads->InterTriggerReached("ResourcesDroppedISTrigger");
 }

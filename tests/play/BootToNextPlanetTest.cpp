@@ -10,7 +10,7 @@
 #include "flow/LoadingScreen.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Localisation/LocaManager.h"
-#include "framework/Notifications/NotificationsManager.h"
+#include "flow/Notifications/NotificationsManager.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/missions/Level.h"
 #include "support/game/GameSceneFixture.h"

@@ -215,24 +215,27 @@ TEST_F(GameManagerTest, TheRatingPromptShowsOnceAtItsDelayAndNeverAfterAReload) 
     ASSERT_FLOAT_EQ(Game()->m_RateDelay, 420.0f);
     RatePopUpView* view = SingletonMB<RatePopUpView>::Instance();
     ASSERT_NE(view, nullptr);
+    int32_t shows = 0;
+    engine::Subscription counting = RatePopUpView::OnShow.Subscribe([&shows] { ++shows; });
     RunFrames(15, 0.1);
-    EXPECT_EQ(view->ShowCount(), 0);
+    EXPECT_EQ(shows, 0);
     while (Game()->GetGameplayDuration() < 420.0f) {
-        EXPECT_EQ(view->ShowCount(), 0);
+        EXPECT_EQ(shows, 0);
         RunFrames(1, 0.1);
     }
-    EXPECT_EQ(view->ShowCount(), 1);
+    EXPECT_EQ(shows, 1);
     EXPECT_TRUE(Save()->HasRatingPopupAlreadyBeenSeen());
     RunFrames(100, 0.1);
-    EXPECT_EQ(view->ShowCount(), 1);
+    EXPECT_EQ(shows, 1);
 
     LoadGameScene();
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
     RatePopUpView* again = SingletonMB<RatePopUpView>::Instance();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, view);
+    shows = 0;
     RunFrames(100, 0.1);
-    EXPECT_EQ(again->ShowCount(), 0);
+    EXPECT_EQ(shows, 0);
 }
 
 TEST_F(GameManagerTest, OfflineWithTheInternetBlockOnPlayIsBlockedAndCheckedAgainThreeSecondsAfterARetry) {
