@@ -28,6 +28,8 @@
 #include "ui/Views/MainMenuView.h"
 #include "ui/Views/MetaView.h"
 #include "ui/Views/RatePopUpView.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "flow/Rate/RateManager.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ void GameManager::Awake() {
     m_CircleManager = SingletonMB<CircleManager>::Instance();
     m_SoundManager = SingletonMB<SoundManager>::Instance();
     m_SaveManager = SingletonMB<SaveManager>::Instance();
+    ConnectBubbleSpots();
     m_RatePopUpView = SingletonMB<RatePopUpView>::Instance();
 
     if (m_Levels.empty()) engine::ContentLog::Error("GameManager: m_Levels lists no planet; no level can be loaded");
@@ -333,6 +336,19 @@ std::string GameManager::GetPlanetName(int32_t _LevelIndex) {
         m_PlanetNameLocaKeys[static_cast<size_t>(PositiveMod(_LevelIndex, static_cast<int32_t>(m_PlanetNameLocaKeys.size())))];
     LocaManager* loca = SingletonMB<LocaManager>::Instance();
     return loca ? loca->GetText(key) : key;
+}
+
+// The bubble spots reach the rating prompt and this manager's time-cut values through
+// their ports (the spots sit below this layer).
+void GameManager::ConnectBubbleSpots() {
+    engine::Ref<GameManager> self(this);
+    BubbleSpot::s_Ports.IncreaseCustomEvents = [] {
+        if (RateManager* rate = SingletonMB<RateManager>::Instance()) rate->IncreaseCustomEvents();
+    };
+    BubbleSpot::s_Ports.BubbleRVTimeReductionHours = [self] {
+        return self ? self->GetBubbleRVTimeReduction() : DVR::RV_TIMERBUBBLE_HOURCOUNT();
+    };
+    BubbleSpot::s_Ports.MinBubbleTimerDurationForRV = [self] { return self ? self->m_MinBubbleTimerDurationForRV : 10; };
 }
 
 int32_t GameManager::GetBubbleRVTimeReduction() const { return DVR::RV_TIMERBUBBLE_HOURCOUNT(); }
