@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/Instantiate.h"
 #include "engine/LayerMask.h"
 #include "engine/Resources.h"
+#include "engine/TextAsset.h"
+#include "framework/Localisation/LocaXml.h"
 #include "engine/physics/Collider.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/player/Currency.h"
@@ -80,6 +83,12 @@ TEST_F(ResourceContentTest, TheAstronautsUpgradesAreOrderedAndPaidInMoney) {
     std::vector<UpgradeData*> upgrades = engine::Resources::LoadAll<UpgradeData>("Upgrades");
     std::sort(upgrades.begin(), upgrades.end(),
               [](const UpgradeData* _A, const UpgradeData* _B) { return _A->m_Order < _B->m_Order; });
+    std::map<std::string, LocaXml::Table> localised;
+    for (const char* language : {"English", "French"}) {
+        auto* file = engine::Resources::Load<engine::TextAsset>(std::string("LocFiles/Texts/") + language);
+        ASSERT_NE(file, nullptr) << language;
+        ASSERT_TRUE(LocaXml::Parse(file->Text(), language, localised[language]));
+    }
     std::vector<std::string> keys;
     for (UpgradeData* upgrade : upgrades) {
         SCOPED_TRACE(upgrade->m_SaveKey);
@@ -90,6 +99,9 @@ TEST_F(ResourceContentTest, TheAstronautsUpgradesAreOrderedAndPaidInMoney) {
         for (size_t i = 1; i < upgrade->m_Steps.size(); ++i) {
             EXPECT_GT(upgrade->m_Steps[i].m_Amount, upgrade->m_Steps[i - 1].m_Amount);
             EXPECT_GT(upgrade->m_Steps[i].m_Value, upgrade->m_Steps[i - 1].m_Value);
+        }
+        for (const auto& [language, texts] : localised) {
+            EXPECT_TRUE(texts.count(upgrade->m_LabelLocaKey)) << upgrade->m_LabelLocaKey << " in " << language;
         }
         EXPECT_EQ(upgrade->GetLevel(), 0);
     }
