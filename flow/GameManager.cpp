@@ -17,7 +17,7 @@
 #include "framework/Data/RemoteConfigData.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Localisation/LocaManager.h"
-#include "framework/Notifications/NotificationsManager.h"
+#include "flow/Notifications/NotificationsManager.h"
 #include "framework/Save/SaveManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "framework/Tunables/DVR.h"
@@ -27,6 +27,7 @@
 #include "gameplay/world/CircleManager.h"
 #include "ui/Views/MainMenuView.h"
 #include "ui/Views/MetaView.h"
+#include "ui/Views/NoInternetView.h"
 #include "ui/Views/RatePopUpView.h"
 
 namespace {
@@ -65,6 +66,7 @@ void GameManager::Awake() {
     m_MainMenuView = SingletonMB<MainMenuView>::Instance();
     m_MetaView = SingletonMB<MetaView>::Instance();
     m_CircleManager = SingletonMB<CircleManager>::Instance();
+    m_NoInternetView = SingletonMB<NoInternetView>::Instance();
     m_SoundManager = SingletonMB<SoundManager>::Instance();
     m_SaveManager = SingletonMB<SaveManager>::Instance();
     m_RatePopUpView = SingletonMB<RatePopUpView>::Instance();
@@ -75,11 +77,13 @@ void GameManager::Awake() {
     m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
     m_MetaLoadLevel = MetaView::onLoadLevel.Subscribe([this] { LoadLevel(); });
+    m_NoInternetRetry = NoInternetView::onRetry.Subscribe([this] { OnNoInternetRetry(); });
 }
 
 void GameManager::OnDestroy() {
     m_PhaseChanged.Unsubscribe();
     m_MetaLoadLevel.Unsubscribe();
+    m_NoInternetRetry.Unsubscribe();
     SingletonMB<GameManager>::OnDestroy();
 }
 
@@ -230,7 +234,6 @@ void GameManager::SetFog(const engine::Vector2& _Range) {
 // Planet map and reload
 
 void GameManager::CreateMetaView() {
-    if (MetaView* view = m_MetaView.Get()) view->Show();
     StartRoutine(MetaViewRoutine(m_MetaTransitionDuration));
 }
 
@@ -277,7 +280,7 @@ void GameManager::FillMainMenu() {
 void GameManager::Update() {
     if (!m_IsPlaying) return;
     const float now = engine::Time::GameTime();
-    if (m_NeedToCheckConnectivity && !m_NoInternetShown && now - m_CheckConnectivityTime > c_CheckConnectivityFrequency) {
+    if (m_NeedToCheckConnectivity && !IsNoInternetShown() && now - m_CheckConnectivityTime > c_CheckConnectivityFrequency) {
         m_CheckConnectivityTime = now;
         CheckConnectivity();
     }
@@ -302,9 +305,20 @@ void GameManager::CheckConnectivity() {
     ShowNoInternet();
 }
 
-void GameManager::ShowNoInternet() { m_NoInternetShown = true; }
+bool GameManager::IsNoInternetShown() const {
+    if (NoInternetView* view = m_NoInternetView.Get()) return view->IsVisible();
+    return m_NoInternetShown;
+}
 
-void GameManager::HideNoInternet() { m_NoInternetShown = false; }
+void GameManager::ShowNoInternet() {
+    m_NoInternetShown = true;
+    if (NoInternetView* view = m_NoInternetView.Get()) view->Show();
+}
+
+void GameManager::HideNoInternet() {
+    m_NoInternetShown = false;
+    if (NoInternetView* view = m_NoInternetView.Get()) view->Hide();
+}
 
 void GameManager::OnNoInternetRetry() {
     m_CheckConnectivityTime = engine::Time::GameTime();

@@ -10,10 +10,11 @@
 #include "flow/LoadingScreen.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Localisation/LocaManager.h"
-#include "framework/Notifications/NotificationsManager.h"
+#include "flow/Notifications/NotificationsManager.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/missions/Level.h"
 #include "support/game/GameSceneFixture.h"
+#include "ui/Views/LoadingView.h"
 #include "ui/Views/MetaView.h"
 
 namespace {
@@ -29,6 +30,9 @@ TEST_F(BootToNextPlanetTest, TheBootSceneLoadsPlanetOneAndLaunchingFromItStartsP
     ASSERT_NE(loading, nullptr);
     RunFrames(30);
     EXPECT_TRUE(loading->IsShown());
+    ASSERT_NE(SingletonMB<LoadingView>::Instance(), nullptr);
+    EXPECT_TRUE(SingletonMB<LoadingView>::Instance()->IsVisible());
+    EXPECT_EQ(loading->Progression(), 0.0f);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Boot");  // the loader waits a second first
 
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 300));

@@ -17,6 +17,7 @@
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/Player.h"
 #include "support/game/GameSceneFixture.h"
+#include "ui/Views/NoInternetView.h"
 #include "ui/Views/RatePopUpView.h"
 
 namespace {
@@ -215,16 +216,21 @@ TEST_F(GameManagerTest, TheRatingPromptShowsOnceAtItsDelayAndNeverAfterAReload) 
     ASSERT_FLOAT_EQ(Game()->m_RateDelay, 420.0f);
     RatePopUpView* view = SingletonMB<RatePopUpView>::Instance();
     ASSERT_NE(view, nullptr);
+    int32_t shows = 0;
+    engine::Subscription counting = RatePopUpView::OnShow.Subscribe([&] { ++shows; });
     RunFrames(15, 0.1);
-    EXPECT_EQ(view->ShowCount(), 0);
+    EXPECT_EQ(shows, 0);
     while (Game()->GetGameplayDuration() < 420.0f) {
-        EXPECT_EQ(view->ShowCount(), 0);
+        EXPECT_EQ(shows, 0);
         RunFrames(1, 0.1);
     }
-    EXPECT_EQ(view->ShowCount(), 1);
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(view->IsVisible());
     EXPECT_TRUE(Save()->HasRatingPopupAlreadyBeenSeen());
+    view->NotNowButton();
     RunFrames(100, 0.1);
-    EXPECT_EQ(view->ShowCount(), 1);
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(view->IsVisible());
 
     LoadGameScene();
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
@@ -232,7 +238,8 @@ TEST_F(GameManagerTest, TheRatingPromptShowsOnceAtItsDelayAndNeverAfterAReload) 
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, view);
     RunFrames(100, 0.1);
-    EXPECT_EQ(again->ShowCount(), 0);
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(again->IsVisible());
 }
 
 TEST_F(GameManagerTest, OfflineWithTheInternetBlockOnPlayIsBlockedAndCheckedAgainThreeSecondsAfterARetry) {
@@ -250,19 +257,24 @@ TEST_F(GameManagerTest, OfflineWithTheInternetBlockOnPlayIsBlockedAndCheckedAgai
     RunTo(2.9);
     EXPECT_FALSE(player->IsBlocked());
     RunTo(3.1);
+    NoInternetView* screen = SingletonMB<NoInternetView>::Instance();
+    ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(player->IsBlocked());
+    EXPECT_TRUE(screen->IsVisible());
     EXPECT_TRUE(Game()->IsNoInternetShown());
     RunFrames(600);  // no check while the screen shows
     EXPECT_EQ(blocked, (std::vector<bool>{true}));
 
     const double retryAt = engine::Time::TimeAsDouble();
-    Game()->OnNoInternetRetry();
+    screen->OnRetryButton();
     EXPECT_FALSE(player->IsBlocked());
-    EXPECT_FALSE(Game()->IsNoInternetShown());
+    RunFrames(30);  // its fade out
+    EXPECT_FALSE(screen->IsVisible());
     RunTo(retryAt + 2.9);
     EXPECT_FALSE(player->IsBlocked());
     RunTo(retryAt + 3.1);
     EXPECT_TRUE(player->IsBlocked());
+    EXPECT_TRUE(screen->IsVisible());
     EXPECT_EQ(blocked, (std::vector<bool>{true, false, true}));
 
     // Back online: the retry's next check finds the device reachable.

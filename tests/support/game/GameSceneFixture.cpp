@@ -10,7 +10,7 @@
 #include "framework/Flow/FSMManager.h"
 #include "framework/Flow/FlowRegistration.h"
 #include "framework/Save/SaveManager.h"
-#include "framework/Services/ServicesRegistration.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 
 namespace outpost::gametest {
