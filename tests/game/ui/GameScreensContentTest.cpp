@@ -1,3 +1,4 @@
+#include "framework/Localisation/UILoca.h"
 #include "game/ui/ScreensFixture.h"
 
 namespace {
@@ -153,6 +154,36 @@ TEST_F(GameScreensContentTest, ThePopUpsButtonsDoWhatTheySay) {
     EXPECT_FALSE(DebugView::ProfilerState().enabled);
     Tap("Screens/DebugView/Panel/CloseButton");
     EXPECT_FALSE(DebugView::Instance()->IsVisible());
+}
+
+TEST_F(GameScreensContentTest, InAGDPRRegionTheSettingsShowThePrivacyButton) {
+    Store().Save("c_GdprProtectedRegion", true, SaveManager::c_PlayerFile);
+    Store().Save("c_GdprProtectedRegionValueStored", true, SaveManager::c_PlayerFile);
+    SpawnScreens();
+    SettingsView::Instance()->Show();
+    Rt().RunFor(0.5);
+    EXPECT_TRUE(engine::UI::UIInspector::Find("Screens/SettingsView/Panel/GDPRButton")->ActiveSelf());
+    Tap("GDPRButton");  // the privacy service is not up here: the request ends at once
+    EXPECT_TRUE(SettingsView::Instance()->IsVisible());
+}
+
+TEST_F(GameScreensContentTest, AMissingTextKeyOrSpriteShowsItsFallback) {
+    Spawn("Templates/LocaManager");
+    engine::GameObject* screens = Spawn("Templates/UI/GameScreens");
+    ASSERT_NE(screens, nullptr);
+    auto* title = engine::UI::UIInspector::Find("Screens/RatePopUpView/Panel/Title");
+    title->GetComponent<UILoca>()->m_LocaKey = "NO_SUCH_KEY";
+    SettingsView* settings = SettingsView::Instance();
+    settings->m_SoundOffSprite = nullptr;
+    RatePopUpView::Instance()->Show();
+    Rt().RunFor(0.5);
+    EXPECT_EQ(title->GetComponent<engine::UI::Text>()->GetText(), "Undefined");
+    RatePopUpView::Instance()->Hide();
+    settings->Show();
+    Rt().RunFor(0.5);
+    Tap("SoundToggle");
+    EXPECT_FALSE(m_Save->IsSoundEnabled());
+    EXPECT_EQ(SpriteName("Screens/SettingsView/Panel/SoundToggle/Icon"), "(none)");
 }
 
 }  // namespace
