@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -102,8 +103,8 @@ void NeedCurrency::Need::Init(int32_t _Index, float _Multiplier, engine::GameObj
                 engine::Debug::Log("[NeedCurrency] Compute multiplier => rvCount : " + std::to_string(rvCount) +
                                    ", multiplier : " + FloatText(multiplier));
             }
-            const int32_t steps = engine::Mathf::RoundToInt(multiplier * static_cast<float>(m_Count) / 5.0f);
-            m_RCount = std::max(c_CountStep, c_CountStep * steps);
+            const int64_t steps = engine::Mathf::RoundToInt(multiplier * static_cast<float>(m_Count) / 5.0f);
+            m_RCount = static_cast<int32_t>(std::clamp<int64_t>(c_CountStep * steps, c_CountStep, INT32_MAX));
         } else {
             m_RCount = m_Count;
         }

@@ -1,5 +1,6 @@
 #include "gameplay/player/UpgradeData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -116,7 +117,8 @@ bool UpgradeData::CanAddBonusLevel(int32_t _Count) const {
 
 int32_t UpgradeData::MaxBonusAddable() const {
     if (m_IsInfinite) return c_UnboundedBonus;
-    return LastIndex() - GetLevelWithBonus();
+    // Never below 0 for a finite table, so that no answer of it reads as "unbounded".
+    return std::max(0, LastIndex() - GetLevelWithBonus());
 }
 
 void UpgradeData::AddBonusLevel(int32_t _Count) const {

@@ -62,7 +62,7 @@ public:
     // Saves the raw saved level + 1 (no clamp, no payment).
     void Upgrade() const;
     bool CanAddBonusLevel(int32_t _Count) const;
-    // Levels still addable as bonus, or c_UnboundedBonus (-1) when infinite.
+    // Levels still addable as bonus (0 or more), or c_UnboundedBonus (-1) when infinite.
     int32_t MaxBonusAddable() const;
     // Saves bonus levels + `_Count` when CanAddBonusLevel(_Count); a count below 1 adds nothing.
     void AddBonusLevel(int32_t _Count) const;

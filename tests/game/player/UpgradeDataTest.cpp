@@ -127,6 +127,13 @@ TEST_F(UpgradeDataTest, BonusLevelsAddToTheValueButNotToThePriceAndStopAtTheLast
     EXPECT_TRUE(upgrade->IsMax());
     EXPECT_EQ(upgrade->MaxBonusAddable(), 0);
     EXPECT_EQ(upgrade->GetCurrentValueFormated(), "5");
+
+    // Bonus levels granted before a purchase can push past the table: a finite table still
+    // answers 0, never the "unbounded" -1.
+    m_Save->SetUpgradeLevel("Speed", 3);
+    EXPECT_EQ(upgrade->GetLevelWithBonus(), 5);
+    EXPECT_EQ(upgrade->MaxBonusAddable(), 0);
+    EXPECT_FALSE(upgrade->CanAddBonusLevel(1));
 }
 
 TEST_F(UpgradeDataTest, AnInfiniteTableTakesAnyBonusButNeverANegativeOne) {
