@@ -22,6 +22,7 @@
 #include "framework/Sound/SoundManager.h"
 #include "framework/Tunables/DVR.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/world/CircleManager.h"
@@ -73,6 +74,12 @@ void GameManager::Awake() {
 
     if (m_Levels.empty()) engine::ContentLog::Error("GameManager: m_Levels lists no planet; no level can be loaded");
     if (m_PlanetNameLocaKeys.empty()) engine::ContentLog::Error("GameManager: m_PlanetNameLocaKeys lists no planet name");
+
+    // The analytics values carry the play time of the scene's game manager.
+    TrackerManager::s_Ports.GameplayDuration = [] {
+        GameManager* game = SingletonMB<GameManager>::Instance();
+        return game ? game->GetGameplayDuration() : 0.0f;
+    };
 
     m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });

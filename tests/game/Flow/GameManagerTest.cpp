@@ -15,6 +15,7 @@
 #include "framework/Save/SaveManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/Player.h"
 #include "support/game/GameSceneFixture.h"
 #include "ui/Views/NoInternetView.h"
@@ -190,6 +191,9 @@ TEST_F(GameManagerTest, PlayTimeCountsShortFramesOnlyAndIsSavedEveryFifteenSecon
     EXPECT_LT(engine::Time::GameTime(), 15.3f);
     const float saved = Save()->GetGameplayDuration();
     EXPECT_FLOAT_EQ(saved, Game()->GetGameplayDuration());
+    // The analytics values read the same play time.
+    ASSERT_TRUE(TrackerManager::s_Ports.GameplayDuration);
+    EXPECT_FLOAT_EQ(TrackerManager::s_Ports.GameplayDuration(), Game()->GetGameplayDuration());
     RunFrames(100, 0.1);  // 10 s later: not yet due again
     EXPECT_FLOAT_EQ(Save()->GetGameplayDuration(), saved);
     RunFrames(60, 0.1);
