@@ -22,6 +22,7 @@
 #include "framework/Sound/SoundManager.h"
 #include "framework/Tunables/DVR.h"
 #include "gameplay/missions/Level.h"
+#include "monetisation/Ads/AdManager.h"
 #include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
@@ -44,6 +45,7 @@ int32_t PositiveMod(int64_t _A, int32_t _B) {
 void GameManager::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_MinBubbleTimerDurationForRV", m_MinBubbleTimerDurationForRV);
     _Visitor.Field("m_RateDelay", m_RateDelay);
+    _Visitor.Field("m_AdManagerPrefab", m_AdManagerPrefab);
     _Visitor.Field("m_NotificationsManagerPrefab", m_NotificationsManagerPrefab);
     _Visitor.Field("m_LocaManagerPrefab", m_LocaManagerPrefab);
     _Visitor.Field("m_Levels", m_Levels);
@@ -96,6 +98,13 @@ void GameManager::OnDestroy() {
 
 void GameManager::CreatePersistentManagers() {
     // Each keeps itself alive across scene loads, so they are made on the first load only.
+    if (!AdManager::Instance()) {
+        if (m_AdManagerPrefab) {
+            engine::Instantiate(m_AdManagerPrefab);
+        } else {
+            engine::ContentLog::Error("GameManager: m_AdManagerPrefab is not set");
+        }
+    }
     if (!NotificationsManager::Instance()) {
         if (m_NotificationsManagerPrefab) {
             engine::Instantiate(m_NotificationsManagerPrefab);

@@ -15,6 +15,7 @@
 #include "framework/Singleton/SingletonMB.h"
 
 class FSMManager;
+class AdManager;
 class CircleManager;
 class Level;
 class LocaManager;
@@ -48,6 +49,7 @@ public:
     // --- Designer-set ---
     int32_t m_MinBubbleTimerDurationForRV = 10;  // minutes
     float m_RateDelay = 600.0f;                  // seconds of play before the rating prompt
+    engine::TemplateRef<AdManager> m_AdManagerPrefab;
     engine::TemplateRef<NotificationsManager> m_NotificationsManagerPrefab;
     engine::TemplateRef<LocaManager> m_LocaManagerPrefab;
     std::vector<engine::Ref<LevelData>> m_Levels;
