@@ -14,7 +14,6 @@
 void Level::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_PlayerSpot", m_PlayerSpot);
     _Visitor.Field("m_SpaceshipTr", m_SpaceshipTr);
-    _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
     _Visitor.Field("m_SkipStartTransition", m_SkipStartTransition);
     _Visitor.Field("m_WorkerEndingAngle", m_WorkerEndingAngle);
     _Visitor.Field("m_WorkerEndingDistance", m_WorkerEndingDistance);

@@ -27,9 +27,6 @@ public:
     // Designer-set.
     engine::Ref<engine::Transform> m_PlayerSpot;
     engine::Ref<engine::Transform> m_SpaceshipTr;
-    // The resources of the planet in display order; the stack carries them after money and
-    // tickets.
-    std::vector<engine::Ref<CurrencyData>> m_LevelCurrencies;
     bool m_SkipStartTransition = false;
     float m_WorkerEndingAngle = 15.0f;
     float m_WorkerEndingDistance = 25.0f;
