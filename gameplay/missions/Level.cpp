@@ -16,14 +16,15 @@
 #include "framework/Tunables/DVR.h"
 #include "framework/Utils/Utilities.h"
 #include "gameplay/player/CurrencyData.h"
+#include "platform/text/TextUtil.h"
 
 void Level::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_PlayerSpot", m_PlayerSpot);
     _Visitor.Field("m_SpaceshipTr", m_SpaceshipTr);
-    _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
     _Visitor.Field("m_SkipStartTransition", m_SkipStartTransition);
     _Visitor.Field("m_WorkerEndingAngle", m_WorkerEndingAngle);
     _Visitor.Field("m_WorkerEndingDistance", m_WorkerEndingDistance);
+    _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
 }
 
 void Level::Awake() {
@@ -93,6 +94,15 @@ void Level::CreateWorkersEnding() {}
 engine::Vector3 Level::GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const {
     (void)_Origin;
     return engine::Vector3();
+}
+
+CurrencyData* Level::GetCurrencyDataFromName(const std::vector<engine::Ref<CurrencyData>>& _CurrencyDataList,
+                                             const std::string& _Name) {
+    const std::string wanted = platform::ToUpperInvariant(_Name);
+    for (const engine::Ref<CurrencyData>& currency : _CurrencyDataList) {
+        if (currency && platform::ToUpperInvariant(currency->m_SaveKey) == wanted) return currency.Get();
+    }
+    return nullptr;
 }
 
 void Level::RegisterSteps(int32_t _CurrentStep, int32_t _StepCount) {

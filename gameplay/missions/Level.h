@@ -27,12 +27,11 @@ public:
     // Designer-set.
     engine::Ref<engine::Transform> m_PlayerSpot;
     engine::Ref<engine::Transform> m_SpaceshipTr;
-    // The resources of the planet in display order; the stack carries them after money and
-    // tickets.
-    std::vector<engine::Ref<CurrencyData>> m_LevelCurrencies;
     bool m_SkipStartTransition = false;
     float m_WorkerEndingAngle = 15.0f;
     float m_WorkerEndingDistance = 25.0f;
+    // The planet's resources in display order; remote payloads name them by save key.
+    std::vector<engine::Ref<CurrencyData>> m_LevelCurrencies;
 
     // Run time.
     bool m_IsDoingTransition = false;
@@ -65,6 +64,10 @@ public:
     void CreateWorkersEnding();
     // The nearest bubble spot revived for good; the zero vector when none is.
     engine::Vector3 GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const;
+
+    // The first resource of the list whose save key equals `_Name` ignoring case; null when none.
+    static CurrencyData* GetCurrencyDataFromName(const std::vector<engine::Ref<CurrencyData>>& _CurrencyDataList,
+                                                 const std::string& _Name);
 
     void RegisterSteps(int32_t _CurrentStep, int32_t _StepCount);
     void UnlockStep() { ++m_StepCount; }

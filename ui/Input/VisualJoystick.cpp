@@ -47,6 +47,8 @@ void VisualJoystick::Update() {
 }
 
 void VisualJoystick::BeginTouch(engine::Vector2 _ScreenPos) {
+    // A joystick made before the screens' root finds it at its first press.
+    if (!m_UIBinding) m_UIBinding = UIBinding::Instance();
     // The press belongs to a screen: no steering for this whole touch.
     if (UIBinding* binding = m_UIBinding.Get(); binding && binding->CanMovePlayerFromUIPos(_ScreenPos)) return;
     engine::Vector2 p;

@@ -35,6 +35,7 @@ public:
     engine::Ref<engine::UI::RectTransform> m_DotTr;
 
     engine::Ref<engine::UI::RectTransform> m_Transform;
+    // The screens' arbitration; without one in the scene every press steers.
     engine::Ref<UIBinding> m_UIBinding;
     bool m_IsTouching = false;
     engine::Vector2 m_StartPosition;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct UnionCase {
     std::vector<Vector3> inside;
     std::vector<Vector3> outside;
 };
+
+// Test names and failure messages show the shape, not the bytes of the row.
+void PrintTo(const UnionCase& _Case, std::ostream* _Out) { *_Out << _Case.name; }
 
 class UnionOutline : public ::testing::TestWithParam<UnionCase> {};
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,9 @@ Built SwapModel(Scene& _S) {
                        AnimatorReading(animator);
             }};
 }
+
+// Test names and failure messages show the kind, not the bytes of the row.
+void PrintTo(const KindCase& _Case, std::ostream* _Out) { *_Out << _Case.name; }
 
 const std::vector<KindCase>& Kinds() {
     static const std::vector<KindCase> kinds{
