@@ -16,7 +16,7 @@ class BubbleSpotTimer : public WorldTimerWidget {
 public:
     static constexpr const char* c_SuggestedRvName = "BubbleTimeReduce";
 
-    std::string m_ReduceTimerMinutesLocaKey = "REDUCE_TIMER_MINUTES";
+    std::string m_ReduceTimerMinutesLocaKey = "TIMER_REDUCE_MINUTES";
     engine::Ref<engine::GameObject> m_ButtonExpend;
     bool m_CanBeInflated = false;
 

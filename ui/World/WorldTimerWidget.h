@@ -32,8 +32,8 @@ public:
     engine::Ref<engine::GameObject> m_TimerContainer;
     engine::Ref<engine::GameObject> m_RVIcon;
     engine::Ref<engine::GameObject> m_RVTicketIcon;
-    std::string m_ReduceTimerLocaKey = "REDUCE_TIMER_HOURS";
-    std::string m_UnlockInstantlyLocaKey = "UNLOCK_NOW";
+    std::string m_ReduceTimerLocaKey = "TIMER_REDUCE_HOURS";
+    std::string m_UnlockInstantlyLocaKey = "TIMER_UNLOCK_INSTANTLY";
     engine::Ref<engine::GameObject> m_TimerBackGround;
     engine::Ref<engine::GameObject> m_NoButtonTimerBackGround;
     engine::Ref<engine::UI::Text> m_Timer;

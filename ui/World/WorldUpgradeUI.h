@@ -16,7 +16,7 @@ class WorldUpgradeUI : public WorldButtonUI {
 public:
     engine::Ref<engine::UI::Image> m_ButtonImage;
     engine::Ref<engine::UI::Text> m_Level;
-    std::string m_LevelLocaKey = "LEVEL";
+    std::string m_LevelLocaKey = "UPGRADE_LEVEL";
     engine::Ref<engine::UI::Image> m_CurrencyIcon;
     engine::Ref<engine::UI::Text> m_CurrencyPrice;
     engine::Ref<engine::GameObject> m_RVLoadingGo;
