@@ -14,6 +14,7 @@
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/UIInspector.h"
 #include "engine/rendering/Screen.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "game/player/AstronautFixture.h"
 #include "game/player/PlayerTestSupport.h"
 #include "gameplay/missions/TrackerManager.h"
@@ -33,11 +34,12 @@ protected:
     void SetUp() override {
         AstronautTest::SetUp();
         engine::Screen::SetResolution(1080, 1920);
-        engine::ContentLog::ResetErrorCount();
         m_Camera->m_Camera->GetGameObject()->SetTag("MainCamera");
         m_Script = engine::ScriptedInput::Install();
         engine::GameObject::Create("EventSystem")->AddComponent<engine::UI::EventSystem>();
         m_Tracker = engine::GameObject::Create("TrackerManager")->AddComponent<TrackerManager>();
+        RegisterLocalisationSoundAndDeviceServices();
+        engine::Instantiate(engine::Resources::Load<engine::Template>("Templates/LocaManager"));
         m_Money = playertest::MakeCurrency("Money", false);
         m_Money->m_IsSoftCurrency = true;
         m_Tickets = playertest::MakeCurrency("RVTicket", false);
@@ -53,6 +55,7 @@ protected:
         m_Fsm->ChangePhase(GamePhase::GAME);
         Frames(1);
         RavuvEvora::Orbix::Analytics::Core()->ClearEvents();
+        engine::ContentLog::ResetErrorCount();
     }
     void TearDown() override {
         engine::Screen::ResetSettings();
