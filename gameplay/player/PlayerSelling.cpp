@@ -45,7 +45,9 @@ int32_t Player::SellCurrenciesAmount(const std::vector<CurrencyData*>& _Currency
         if (amount <= 0) continue;
         const int32_t value = amount * _Multiplier * data->m_SellingPrice;
         if (_Sell) {
-            ClearCurrency(data);
+            // What is sold leaves the bag, losable or not: clearing would keep a resource
+            // that cannot be lost and pay for it all the same.
+            SpendCurrency(data, amount);
             GiveCurrency(m_MoneyData.Get(), value, false, false, Vector3::Zero());
             SendSaleEvent(m_MoneyData.Get(), value);
         }
