@@ -28,6 +28,7 @@
 #include "support/game/GameSceneFixture.h"
 #include "support/sdk/ScriptedAds.h"
 #include "ui/World/BubbleSpotTimer.h"
+#include "ui/World/RepairableTimer.h"
 
 namespace {
 
@@ -253,3 +254,42 @@ INSTANTIATE_TEST_SUITE_P(
         PayloadCase{R"({"bubbles":[{"name":"eastclosebubble","tiers":[{"tierNumber":0,"timer":0,"resources":[{"type":"wood","amount":35}]}]}]})", 35},
         PayloadCase{R"({"bubbles":[{"name":"EastCloseBubble","tiers":[{"tierNumber":0,"timer":0,"resources":[{"type":"Gold","amount":9}]}]}]})", 10},
         PayloadCase{"{}", 10}, PayloadCase{R"({"bubbles":[{"name":"EastCloseBubble","tiers":)", 10}));
+
+TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownShowsItsWidgetInItsZoneAndIsRepaired) {
+    RemoteReady(Tunables({{"REPAIRABLES_CONFIG_WORLD1",
+                           R"({"barricades":[{"name":"EastBarrage","timer":45,"resources":[{"type":"Stone","amount":10}]}]})"}}));
+    Play();
+    BubbleSpot* east = Spot("EastCloseBubble");
+    auto* barrage = Find("EastBarrage")->GetComponent<Revivable_Barrage>();
+    ASSERT_TRUE(barrage->HasRemoteConfig());
+    m_Stack->GiveCurrency(Data("Wood"), 20);
+    m_Stack->GiveCurrency(Data("Stone"), 10);
+    StandAt(east->GetNeedCurrency());
+    Seconds(3.0);
+    StandAway();
+    Seconds(5.0);
+    ASSERT_TRUE(barrage->IsRevived());
+
+    NeedCurrency* need = barrage->m_NeedCurrency.Get();
+    ASSERT_EQ(need->m_Needs[0].m_Data.Get(), Data("Stone"));
+    StandAt(need);
+    Seconds(3.0);
+    ASSERT_TRUE(barrage->IsRepairedPending());
+    EXPECT_FALSE(barrage->IsRepaired());
+    EXPECT_TRUE(barrage->IsInUITrigger());
+    EXPECT_TRUE(barrage->GetTimerUI()->IsEnabled());
+    EXPECT_EQ(barrage->GetTimerUI()->TimerText(), "00:45:00");
+    StandAway();
+    EXPECT_FALSE(barrage->GetTimerUI()->IsEnabled());
+
+    LaterMinutes(30.0);
+    RunFrames(2);
+    EXPECT_FALSE(barrage->IsRepaired());
+    StandAt(need);
+    EXPECT_EQ(barrage->GetTimerUI()->TimerText(), "00:15:00");
+    LaterMinutes(15.0);
+    RunFrames(2);
+    EXPECT_TRUE(barrage->IsRepaired());
+    EXPECT_FALSE(barrage->GetTimerUI()->IsEnabled());
+    EXPECT_FALSE(barrage->m_Blocker->Enabled());
+}
