@@ -216,12 +216,14 @@ TEST_F(BubbleTimerCutTest, AVideoTakenFromTheTimerShortensTheRemainingTime) {
     ASSERT_TRUE(circle && gauge && timerTemplate);
 
     BubbleSpot* spot = nullptr;
+    RendererVisibilityNotifier* notifier = nullptr;
     {
         engine::AwakeBatch batch;
         engine::GameObject* go = engine::GameObject::Create("EastBubble", m_Root->GetTransform());
         spot = go->AddComponent<BubbleSpot>();
         spot->m_NormalModel = engine::GameObject::Create("Normal", go->GetTransform());
         spot->m_TouchedModel = engine::GameObject::Create("Touched", go->GetTransform());
+        notifier = spot->m_NormalModel->AddComponent<RendererVisibilityNotifier>();
         spot->m_CirclePrefab = circle;
         spot->m_TimerUIPrefab = timerTemplate;
         spot->m_DisplayNeedCompletionZonePrefab = gauge;
@@ -242,6 +244,7 @@ TEST_F(BubbleTimerCutTest, AVideoTakenFromTheTimerShortensTheRemainingTime) {
     BubbleSpotTimer* timer = spot->GetTimerUI();
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->IsTimeCutShown());
+    EXPECT_EQ(timer->m_VisibilityComponent.Get(), notifier);  // the spot hands its model's notifier over
     const double before = spot->GetRemainingTime().TotalMinutes();
 
     timer->m_InflateButton->Press();
