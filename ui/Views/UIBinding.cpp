@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/MethodRegistry.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
@@ -15,6 +16,12 @@
 #include "ui/Views/TutorialJoystickView.h"
 
 OUTPOST_REGISTER_COMPONENT(UIBinding)
+// Every screen's buttons may show or hide a screen by name.
+[[maybe_unused]] static const bool s_ViewMethods = [] {
+    engine::MethodRegistry::Register("Show", &IView::Show);
+    engine::MethodRegistry::Register("Hide", &IView::Hide);
+    return true;
+}();
 
 namespace {
 // The HUD screens, driven by the phases.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/UI/GraphicRaycaster.h"
 #include "support/engine/UIFixture.h"
@@ -233,6 +234,39 @@ TEST_F(ViewTest, AScreenWithoutABindingStillShowsAndHides) {
     EXPECT_FALSE(low->IsOverUI(Screen({0, 400})));
     low->Hide();
     Rt().RunFor(0.5);
+    EXPECT_FALSE(low->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class BareScreen : public View<BareScreen> {};
+
+TEST_F(ViewTest, AScreenWithoutItsUIPartsWarnsOnceAndStillChangesState) {
+    engine::LogCapture log;
+    BareScreen* bare = engine::GameObject::Create("Bare")->AddComponent<BareScreen>();
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "BareScreen has no canvas, canvas group or raycaster of its own"), 1u);
+    bare->Show();
+    EXPECT_FALSE(bare->IsOverUI(Screen({0, 0})));
+    bare->SetInteractable(true);
+    Rt().RunFor(0.5);
+    EXPECT_TRUE(bare->IsVisible());
+    bare->Hide();
+    Rt().RunFor(0.5);
+    EXPECT_FALSE(bare->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(ViewTest, AScreenUnderAnInactiveParentEndsItsFadesAtOnce) {
+    LowScreen* low = MakeScreen<LowScreen>("Low", 0, {0, 0});
+    m_Root->SetActive(false);
+    int finished = 0;
+    auto sub = LowScreen::OnTransitionFinished.Subscribe([&] { ++finished; });
+    low->Show();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(Alpha(low), 1.0f);
+    low->Hide();
+    EXPECT_EQ(finished, 2);
     EXPECT_FALSE(low->GetGameObject()->ActiveSelf());
 }
 

@@ -1,4 +1,4 @@
-#include "framework/Rate/RateManager.h"
+#include "flow/Rate/RateManager.h"
 
 #include <utility>
 

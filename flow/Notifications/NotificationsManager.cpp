@@ -1,4 +1,4 @@
-#include "framework/Notifications/NotificationsManager.h"
+#include "flow/Notifications/NotificationsManager.h"
 
 #include <cmath>
 

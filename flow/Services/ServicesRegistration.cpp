@@ -1,4 +1,4 @@
-#include "framework/Services/ServicesRegistration.h"
+#include "flow/Services/ServicesRegistration.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/DataAssetRegistry.h"
@@ -8,13 +8,12 @@
 #include "framework/Localisation/LocaManager.h"
 #include "framework/Localisation/UILoca.h"
 #include "framework/Localisation/UILocaFont.h"
-#include "framework/Notifications/NotificationsManager.h"
+#include "flow/Notifications/NotificationsManager.h"
 #include "framework/Rate/RateGameSettingsData.h"
-#include "framework/Rate/RateManager.h"
+#include "flow/Rate/RateManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "monetisation/Shop/DailyRewardData.h"
 #include "monetisation/Shop/IAPManager.h"
-#include "ui/Views/RatePopUpView.h"
 
 void RegisterLocalisationSoundAndDeviceServices() {
     static const bool registered = [] {
@@ -25,7 +24,6 @@ void RegisterLocalisationSoundAndDeviceServices() {
         engine::ComponentRegistry::Register<HapticManager>("HapticManager");
         engine::ComponentRegistry::Register<SoundManager>("SoundManager");
         engine::ComponentRegistry::Register<RateManager>("RateManager");
-        engine::ComponentRegistry::Register<RatePopUpView>("RatePopUpView");
         engine::ComponentRegistry::Register<NotificationsManager>("NotificationsManager");
         engine::ComponentRegistry::Register<IAPManager>("IAPManager");
         engine::DataAssetRegistry::Register<DailyRewardData>("DailyRewardData");
