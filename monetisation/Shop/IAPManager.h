@@ -36,5 +36,18 @@ public:
     // answers false and the interstitial shows at once.
     bool TryToDisplayNoAdsPopup(const std::string& _TriggerName, std::function<void()> _OnPopupClosed);
 
+    // Rewarded-video tickets (in IAPManagerTickets.cpp). The astronaut holds at least one.
+    bool HasRVTicket() const;
+    // Spends one ticket from the astronaut and sends the analytics event "RVTicket:" +
+    // the trigger name; nothing when none is held.
+    void UseRVTicket(const std::string& _TriggerName);
+    // A delayed shop offer for this trigger ("UnlockedExtractor", ...). The offers are not
+    // built yet: the request is only recorded (m_PendingIAPPopUpTrigger), nothing shows.
+    void SetPendingIAPPopUp(const std::string& _TriggerName);
+    std::string m_PendingIAPPopUpTrigger;
+    // Raised after a pack was bought and its rewards applied; (pack name, whether it is a
+    // machine-capacity bonus pack, whose saved "MachineCapacity" has by then been raised).
+    engine::Event<const std::string&, bool> onPackBought;
+
     void Fields(engine::FieldVisitor& _Visitor) override { _Visitor.Field("m_DailyRewardData", m_DailyRewardData); }
 };
