@@ -115,8 +115,8 @@ void FoodDepot::SetFillStep(int32_t _Step) {
 void FoodDepot::RefreshUpgrade() {
     LevelUpgradeData* data = m_UpgradeData.Get();
     MachineUpgrade::Refresh(m_UpgradeUI, data, GetGameObject(), m_IsRVAvailable);
-    if (m_UpgradeUI.m_IsMax || (data && !data->IsUnlocked(GetGameObject()))) m_UpgradeUI.m_Visible = false;
-    else if (m_IsInUITrigger) m_UpgradeUI.m_Visible = true;
+    // A locked progression shows no button: nothing could be bought with it.
+    m_UpgradeUI.m_Visible = m_IsInUITrigger && !m_UpgradeUI.m_IsMax && data && data->IsUnlocked(GetGameObject());
     m_MaxFoodAmount =
         data ? engine::Mathf::RoundToInt(data->GetValue(LevelUpgrade::HUB_FOOD_DEPOT_CAPACITY, GetGameObject())) : 0;
     m_FoodPerStep = m_FillStep.empty() ? 0 : m_MaxFoodAmount / static_cast<int32_t>(m_FillStep.size());
@@ -126,8 +126,7 @@ void FoodDepot::RefreshUpgrade() {
 
 void FoodDepot::OnEnter(int32_t) {
     m_IsInUITrigger = true;
-    m_UpgradeUI.m_Visible = !m_UpgradeUI.m_IsMax;
-    onUIChanged.Invoke();
+    RefreshUpgrade();
 }
 
 void FoodDepot::OnExit(int32_t) {

@@ -228,8 +228,7 @@ bool HUB::IsActive(int32_t) { return GetGameObject()->ActiveInHierarchy(); }
 
 void HUB::OnEnter(int32_t) {
     m_IsInUITrigger = true;
-    m_UpgradeUI.m_Visible = !m_UpgradeUI.m_IsMax;
-    onUIChanged.Invoke();
+    RefreshUpgrade();
 }
 
 void HUB::OnExit(int32_t) {
@@ -241,8 +240,8 @@ void HUB::OnExit(int32_t) {
 void HUB::RefreshUpgrade() {
     LevelUpgradeData* data = m_UpgradeData.Get();
     MachineUpgrade::Refresh(m_UpgradeUI, data, GetGameObject(), m_IsRVAvailable);
-    if (m_UpgradeUI.m_IsMax || (data && !data->IsUnlocked(GetGameObject()))) m_UpgradeUI.m_Visible = false;
-    else if (m_IsInUITrigger) m_UpgradeUI.m_Visible = true;
+    // A locked progression shows no button: nothing could be bought with it.
+    m_UpgradeUI.m_Visible = m_IsInUITrigger && !m_UpgradeUI.m_IsMax && data && data->IsUnlocked(GetGameObject());
     m_StorageCapacity = data ? engine::Mathf::RoundToInt(data->GetValue(LevelUpgrade::HUB_CAPACITY, GetGameObject())) : 0;
     RefreshCount();
 }
