@@ -13,6 +13,9 @@ OUTPOST_REGISTER_COMPONENT(Tool_Cut)
 
 namespace {
 float Fraction(float _Value) { return _Value - std::floor(_Value); }
+// A phase is complete once its progress reaches 1 (frame times summed in floats may fall
+// a hair short of it).
+bool Done(float _T) { return _T >= 1.0f - 1e-5f; }
 }  // namespace
 
 void Tool_Cut::Play(IGrinder* _Grinder) {
@@ -37,14 +40,16 @@ engine::Routine Tool_Cut::CutRoutine() {
     const float frequency = m_GrindFrequency;
     const std::string state = m_PlayerStateName;
 
-    // Lead-in from the start of the state to the first hit point.
+    // Lead-in from the start of the state to the first hit point; the hit lands in the
+    // frame that completes it, so hits keep an exact period.
     float t = 0.0f;
     const float leadIn = frequency * hits[0];
-    while (t < 1.0f) {
+    while (true) {
         t = leadIn > 0.0f ? t + engine::Time::DeltaTime() / leadIn : 1.0f;
         IGrinder* grinder = Grinder();
         if (!grinder) co_return;
         grinder->PlayAnimState(state, hits[0] * engine::Mathf::Clamp01(t));
+        if (Done(t)) break;
         co_await engine::NextFrame();
     }
 
@@ -55,15 +60,17 @@ engine::Routine Tool_Cut::CutRoutine() {
         grinder->GrindHit();
         PlaySound(m_HitSound);
 
+        // The segment from this hit point to the next one, wrapping over the end of the state.
         const float from = hits[k];
         const float to = k + 1 < count ? hits[k + 1] : hits[0] + 1.0f;
         t = 0.0f;
-        while (t < 1.0f) {
+        while (true) {
+            co_await engine::NextFrame();
             t += engine::Time::DeltaTime() / frequency;
             grinder = Grinder();
             if (!grinder) co_return;
             grinder->PlayAnimState(state, Fraction(from + engine::Mathf::Clamp01(t) * (to - from)));
-            co_await engine::NextFrame();
+            if (Done(t)) break;
         }
         k = (k + 1) % count;
     }
