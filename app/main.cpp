@@ -32,9 +32,9 @@
 #include "engine/RuntimeInitialize.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Flow/FlowRegistration.h"
-#include "flow/Services/ServicesRegistration.h"
 #include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
 #include "platform/tasks/ManualClock.h"
@@ -124,6 +124,7 @@ engine::Subscription PrintPhases() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // phases in order with the log lines
     engine::Debug::SetConsoleEnabled(true);
     Options options;
     if (std::optional<int> status = ParseOptions(argc, argv, options)) return *status;

@@ -22,12 +22,17 @@
 #include "framework/Sound/SoundManager.h"
 #include "framework/Tunables/DVR.h"
 #include "gameplay/missions/Level.h"
+#include "monetisation/Ads/AdManager.h"
+#include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/world/CircleManager.h"
 #include "ui/Views/MainMenuView.h"
 #include "ui/Views/MetaView.h"
+#include "ui/Views/NoInternetView.h"
 #include "ui/Views/RatePopUpView.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "flow/Rate/RateManager.h"
 
 namespace {
 
@@ -45,6 +50,7 @@ int32_t PositiveMod(int64_t _A, int32_t _B) {
 void GameManager::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_MinBubbleTimerDurationForRV", m_MinBubbleTimerDurationForRV);
     _Visitor.Field("m_RateDelay", m_RateDelay);
+    _Visitor.Field("m_AdManagerPrefab", m_AdManagerPrefab);
     _Visitor.Field("m_NotificationsManagerPrefab", m_NotificationsManagerPrefab);
     _Visitor.Field("m_LocaManagerPrefab", m_LocaManagerPrefab);
     _Visitor.Field("m_Levels", m_Levels);
@@ -68,26 +74,43 @@ void GameManager::Awake() {
     m_MainMenuView = SingletonMB<MainMenuView>::Instance();
     m_MetaView = SingletonMB<MetaView>::Instance();
     m_CircleManager = SingletonMB<CircleManager>::Instance();
+    m_NoInternetView = SingletonMB<NoInternetView>::Instance();
     m_SoundManager = SingletonMB<SoundManager>::Instance();
     m_SaveManager = SingletonMB<SaveManager>::Instance();
+    ConnectBubbleSpots();
     m_RatePopUpView = SingletonMB<RatePopUpView>::Instance();
 
     if (m_Levels.empty()) engine::ContentLog::Error("GameManager: m_Levels lists no planet; no level can be loaded");
     if (m_PlanetNameLocaKeys.empty()) engine::ContentLog::Error("GameManager: m_PlanetNameLocaKeys lists no planet name");
 
+    // The analytics values carry the play time of the scene's game manager.
+    TrackerManager::s_Ports.GameplayDuration = [] {
+        GameManager* game = SingletonMB<GameManager>::Instance();
+        return game ? game->GetGameplayDuration() : 0.0f;
+    };
+
     m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
     m_MetaLoadLevel = MetaView::onLoadLevel.Subscribe([this] { LoadLevel(); });
+    m_NoInternetRetry = NoInternetView::onRetry.Subscribe([this] { OnNoInternetRetry(); });
 }
 
 void GameManager::OnDestroy() {
     m_PhaseChanged.Unsubscribe();
     m_MetaLoadLevel.Unsubscribe();
+    m_NoInternetRetry.Unsubscribe();
     SingletonMB<GameManager>::OnDestroy();
 }
 
 void GameManager::CreatePersistentManagers() {
     // Each keeps itself alive across scene loads, so they are made on the first load only.
+    if (!AdManager::Instance()) {
+        if (m_AdManagerPrefab) {
+            engine::Instantiate(m_AdManagerPrefab);
+        } else {
+            engine::ContentLog::Error("GameManager: m_AdManagerPrefab is not set");
+        }
+    }
     if (!NotificationsManager::Instance()) {
         if (m_NotificationsManagerPrefab) {
             engine::Instantiate(m_NotificationsManagerPrefab);
@@ -233,7 +256,6 @@ void GameManager::SetFog(const engine::Vector2& _Range) {
 // Planet map and reload
 
 void GameManager::CreateMetaView() {
-    if (MetaView* view = m_MetaView.Get()) view->Show();
     StartRoutine(MetaViewRoutine(m_MetaTransitionDuration));
 }
 
@@ -280,7 +302,7 @@ void GameManager::FillMainMenu() {
 void GameManager::Update() {
     if (!m_IsPlaying) return;
     const float now = engine::Time::GameTime();
-    if (m_NeedToCheckConnectivity && !m_NoInternetShown && now - m_CheckConnectivityTime > c_CheckConnectivityFrequency) {
+    if (m_NeedToCheckConnectivity && !IsNoInternetShown() && now - m_CheckConnectivityTime > c_CheckConnectivityFrequency) {
         m_CheckConnectivityTime = now;
         CheckConnectivity();
     }
@@ -305,9 +327,20 @@ void GameManager::CheckConnectivity() {
     ShowNoInternet();
 }
 
-void GameManager::ShowNoInternet() { m_NoInternetShown = true; }
+bool GameManager::IsNoInternetShown() const {
+    if (NoInternetView* view = m_NoInternetView.Get()) return view->IsVisible();
+    return m_NoInternetShown;
+}
 
-void GameManager::HideNoInternet() { m_NoInternetShown = false; }
+void GameManager::ShowNoInternet() {
+    m_NoInternetShown = true;
+    if (NoInternetView* view = m_NoInternetView.Get()) view->Show();
+}
+
+void GameManager::HideNoInternet() {
+    m_NoInternetShown = false;
+    if (NoInternetView* view = m_NoInternetView.Get()) view->Hide();
+}
 
 void GameManager::OnNoInternetRetry() {
     m_CheckConnectivityTime = engine::Time::GameTime();
@@ -333,6 +366,19 @@ std::string GameManager::GetPlanetName(int32_t _LevelIndex) {
         m_PlanetNameLocaKeys[static_cast<size_t>(PositiveMod(_LevelIndex, static_cast<int32_t>(m_PlanetNameLocaKeys.size())))];
     LocaManager* loca = SingletonMB<LocaManager>::Instance();
     return loca ? loca->GetText(key) : key;
+}
+
+// The bubble spots reach the rating prompt and this manager's time-cut values through
+// their ports (the spots sit below this layer).
+void GameManager::ConnectBubbleSpots() {
+    engine::Ref<GameManager> self(this);
+    BubbleSpot::s_Ports.IncreaseCustomEvents = [] {
+        if (RateManager* rate = SingletonMB<RateManager>::Instance()) rate->IncreaseCustomEvents();
+    };
+    BubbleSpot::s_Ports.BubbleRVTimeReductionHours = [self] {
+        return self ? self->GetBubbleRVTimeReduction() : DVR::RV_TIMERBUBBLE_HOURCOUNT();
+    };
+    BubbleSpot::s_Ports.MinBubbleTimerDurationForRV = [self] { return self ? self->m_MinBubbleTimerDurationForRV : 10; };
 }
 
 int32_t GameManager::GetBubbleRVTimeReduction() const { return DVR::RV_TIMERBUBBLE_HOURCOUNT(); }

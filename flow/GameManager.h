@@ -15,12 +15,14 @@
 #include "framework/Singleton/SingletonMB.h"
 
 class FSMManager;
+class AdManager;
 class CircleManager;
 class Level;
 class LocaManager;
 class MainCamera;
 class MainMenuView;
 class MetaView;
+class NoInternetView;
 class NotificationsManager;
 class Player;
 class RatePopUpView;
@@ -47,6 +49,7 @@ public:
     // --- Designer-set ---
     int32_t m_MinBubbleTimerDurationForRV = 10;  // minutes
     float m_RateDelay = 600.0f;                  // seconds of play before the rating prompt
+    engine::TemplateRef<AdManager> m_AdManagerPrefab;
     engine::TemplateRef<NotificationsManager> m_NotificationsManagerPrefab;
     engine::TemplateRef<LocaManager> m_LocaManagerPrefab;
     std::vector<engine::Ref<LevelData>> m_Levels;
@@ -78,12 +81,13 @@ public:
     // The localised name of the planet at that position of the game (the names cycle).
     std::string GetPlanetName(int32_t _LevelIndex);
     int32_t GetBubbleRVTimeReduction() const;
+    void ConnectBubbleSpots();
     Level* GetLevel() const { return m_CurrentLevel.Get(); }
     LevelData* GetLevelData() const { return m_CurrentLevelData.Get(); }
     float GetGameplayDuration() const { return m_GameplayDuration; }
     float GetBubbleMinTimeToOfferRV() const { return static_cast<float>(m_MinBubbleTimerDurationForRV); }
     // True while the astronaut is held behind the no-internet screen.
-    bool IsNoInternetShown() const { return m_NoInternetShown; }
+    bool IsNoInternetShown() const;
 
     // The planet chosen for a saved level: its position in m_Levels (the list starts over
     // after its last planet), the number of missions of every planet before it, and the
@@ -127,10 +131,12 @@ private:
     engine::Ref<MainMenuView> m_MainMenuView;
     engine::Ref<MetaView> m_MetaView;
     engine::Ref<CircleManager> m_CircleManager;
+    engine::Ref<NoInternetView> m_NoInternetView;
     engine::Ref<SoundManager> m_SoundManager;
     engine::Ref<SaveManager> m_SaveManager;
     engine::Ref<RatePopUpView> m_RatePopUpView;
     bool m_NoInternetShown = false;
     engine::Subscription m_PhaseChanged;
     engine::Subscription m_MetaLoadLevel;
+    engine::Subscription m_NoInternetRetry;
 };

@@ -8,8 +8,16 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
+#include "ui/Views/LoadingView.h"
 
-void LoadingScreen::Fields(engine::FieldVisitor& _Visitor) { _Visitor.Field("m_SceneName", m_SceneName); }
+void LoadingScreen::Fields(engine::FieldVisitor& _Visitor) {
+    _Visitor.Field("m_SceneName", m_SceneName);
+    _Visitor.Field("m_LoadingView", m_LoadingView);
+}
+
+void LoadingScreen::Awake() {
+    if (!m_LoadingView) m_LoadingView = SingletonMB<LoadingView>::Instance();
+}
 
 void LoadingScreen::Start() { StartRoutine(Load()); }
 
@@ -30,10 +38,19 @@ engine::Routine LoadingScreen::Load() {
     Hide();
 }
 
-void LoadingScreen::SetProgression(float _Progression) { m_Progression = _Progression; }
+void LoadingScreen::SetProgression(float _Progression) {
+    m_Progression = _Progression;
+    if (LoadingView* view = m_LoadingView.Get()) view->SetProgression(_Progression);
+}
 
-void LoadingScreen::Show() { m_Shown = true; }
+void LoadingScreen::Show() {
+    m_Shown = true;
+    if (LoadingView* view = m_LoadingView.Get()) view->Show();
+}
 
-void LoadingScreen::Hide() { m_Shown = false; }
+void LoadingScreen::Hide() {
+    m_Shown = false;
+    if (LoadingView* view = m_LoadingView.Get()) view->Hide();
+}
 
 OUTPOST_REGISTER_COMPONENT(LoadingScreen)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -26,12 +27,11 @@ public:
     // Designer-set.
     engine::Ref<engine::Transform> m_PlayerSpot;
     engine::Ref<engine::Transform> m_SpaceshipTr;
-    // The resources of the planet in display order; the stack carries them after money and
-    // tickets.
-    std::vector<engine::Ref<CurrencyData>> m_LevelCurrencies;
     bool m_SkipStartTransition = false;
     float m_WorkerEndingAngle = 15.0f;
     float m_WorkerEndingDistance = 25.0f;
+    // The planet's resources in display order; remote payloads name them by save key.
+    std::vector<engine::Ref<CurrencyData>> m_LevelCurrencies;
 
     // Run time.
     bool m_IsDoingTransition = false;
@@ -65,6 +65,10 @@ public:
     // The nearest bubble spot revived for good; the zero vector when none is.
     engine::Vector3 GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const;
 
+    // The first resource of the list whose save key equals `_Name` ignoring case; null when none.
+    static CurrencyData* GetCurrencyDataFromName(const std::vector<engine::Ref<CurrencyData>>& _CurrencyDataList,
+                                                 const std::string& _Name);
+
     void RegisterSteps(int32_t _CurrentStep, int32_t _StepCount);
     void UnlockStep() { ++m_StepCount; }
     // Bubble levels done over bubble levels in total; 0 while the planet has none.
@@ -75,6 +79,14 @@ public:
     // The remote set-up that Init found for this planet (none when it has none).
     const std::optional<BubblesRemoteConfig>& BubblesConfig() const { return m_BubblesConfig; }
     const std::optional<RepairableRemoteConfig>& RepairablesConfig() const { return m_RepairablesConfig; }
+
+    // --- World elements of the planet ---
+    // The planet's resource whose save key is _Name, ignoring case; none when unknown.
+    CurrencyData* GetCurrencyDataFromName(const std::string& _Name) const;
+    // Gives each bubble spot of the level its remote tiers, each repairable its remote
+    // entry (barricades, bridges, converters and worker houses by exact key), and the
+    // first spaceship the payload's spaceship entry. Part of Init.
+    void InitWorldElements();
 
     void Awake() override;
     void OnDestroy() override;

@@ -107,6 +107,7 @@ private:
     int32_t IndexOf(const CurrencyData* _Data) const;
     void Append(CurrencyData* _Data, int32_t _Amount);
     void AddAt(int32_t _Index, int32_t _Delta);
+    Currency* MakeGiftItem(CurrencyData* _Data);
     void ForgetCollect(ICollectCurrency* _Source);
     void ForgetGive(INeedCurrency* _Receiver);
     void CheckCollectedTrigger();

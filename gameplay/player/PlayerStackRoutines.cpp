@@ -142,6 +142,21 @@ void PlayerStack::ForgetGive(INeedCurrency* _Receiver) {
                   [_Receiver](const GiveEntry& _E) { return !_E.receiver || _E.receiver.Get() == _Receiver; });
 }
 
+Currency* PlayerStack::MakeGiftItem(CurrencyData* _Data) {
+    Currency* item = nullptr;
+    if (_Data->m_Prefab)
+        item = engine::Instantiate(_Data->m_Prefab, GetTransform()->Position(), engine::Quaternion::Identity());
+    if (!item) {
+        // A resource without an item template still hands over something that names it.
+        engine::GameObject* go = engine::GameObject::Create(_Data->Name());
+        go->GetTransform()->SetPosition(GetTransform()->Position());
+        item = go->AddComponent<Currency>();
+        item->m_CurrencyData = _Data;
+    }
+    item->SetPassive();
+    return item;
+}
+
 // --- Give routine ----------------------------------------------------------------------
 
 bool PlayerStack::IsGiving(INeedCurrency* _Receiver) const {
@@ -176,11 +191,7 @@ engine::Routine PlayerStack::GiveRoutine(engine::Ref<INeedCurrency> _Receiver) {
             int32_t given = std::min(share, m_CurrencyAmount[i]);
             if (given < 1) break;
             m_CurrencyAmount[i] -= given;
-            Currency* item = nullptr;
-            if (data->m_Prefab) {
-                item = engine::Instantiate(data->m_Prefab, GetTransform()->Position(), engine::Quaternion::Identity());
-                if (item) item->SetPassive();
-            }
+            Currency* item = MakeGiftItem(data);
             int32_t taken = _Receiver->GiveCurrency(item, given);
             // What the receiver refused goes back into the stack.
             if (taken < given) m_CurrencyAmount[i] += given - std::max(0, taken);

@@ -14,6 +14,7 @@
 #include "framework/Save/SaveManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "framework/Tunables/DVR.h"
+#include "gameplay/missions/GoalUnlockCondition.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
@@ -62,6 +63,7 @@ void GenerateCurrency::SubscribeStack() {
 }
 
 void GenerateCurrency::Awake() {
+    m_GoalUnlockCondition = GetGameObject()->GetComponent<GoalUnlockCondition>();
     if (SaveManager* save = SaveManager::Instance()) {
         m_PermaBonusFrequencyFactor = save->GetExtractorFrequencyMultiplier();
         m_PermaBonusCapacityOffset = save->GetExtractorCapacityOffset();
@@ -254,8 +256,14 @@ void GenerateCurrency::OnRevived(bool _Revive, bool _Immediate) {
 }
 
 bool GenerateCurrency::CheckGoalCondition() {
-    // Mission gates on machines come with the mission steps; until then every machine may unlock.
-    return true;
+    if (!DVR::LINEAR_PROGRESSION_ON_OFF()) return true;
+    GoalUnlockCondition* condition = m_GoalUnlockCondition.Get();
+    if (!condition || condition->CanUnlock()) return true;
+    engine::Ref<GenerateCurrency> self(this);
+    condition->RegisterUnlockCallback([self] {
+        if (GenerateCurrency* machine = self.Get()) machine->OnUnlockCondition();
+    });
+    return false;
 }
 
 void GenerateCurrency::OnUnlockCondition() {
@@ -357,8 +365,8 @@ engine::Routine GenerateCurrency::PlayUpgradeEffect() {
 
 void GenerateCurrency::OnSpeedBonusButton() {
     if (m_IsSpeedBonusActivated) return;
-    if (IAPManager* shop = IAPManager::Instance(); shop && shop->HasRVTicket()) {
-        shop->UseRVTicket(c_SpeedBonusRVName);
+    if (IAPManager::HasRVTicket()) {
+        IAPManager::UseRVTicket(c_SpeedBonusRVName);
         OnActivateSpeedBonus();
         return;
     }

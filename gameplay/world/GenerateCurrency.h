@@ -22,6 +22,7 @@
 #include "gameplay/world/Revivable.h"
 
 class BonusData;
+class GoalUnlockCondition;
 class TextEffect;
 
 // An extractor's production: once bought through its need spot, one unit of its resource
@@ -95,6 +96,7 @@ public:
     int32_t m_MachineCapacityBonus = 0;
     int32_t m_PermaBonusCapacityOffset = 0;
     bool m_IsRVAvailable = false;
+    engine::Ref<GoalUnlockCondition> m_GoalUnlockCondition;
     bool m_IsCurrentGoal = false;
     bool m_IsInUITrigger = false;
     bool m_IsSpeedBonusActivated = false;

@@ -9,6 +9,7 @@
 #include "gameplay/world/GrindCurrency.h"
 #include "gameplay/world/HUB.h"
 #include "gameplay/world/Revivable.h"
+#include "gameplay/world/Revivable_Repairable.h"
 
 OUTPOST_REGISTER_COMPONENT(GrindableManager)
 
@@ -46,6 +47,10 @@ void GrindableManager::RegisterGrindCurrency(GrindCurrency* _Currency) {
     if (Revivable* revivable = _Currency->GetRevivable())
         m_Listeners.push_back(
             revivable->onRevived.Subscribe([this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); }));
+}
+
+void GrindableManager::RegisterRevivableRepairable(Revivable_Repairable* _Repairable) {
+    if (_Repairable) RegisterRevivableRepairable(_Repairable, _Repairable->onRepaired);
 }
 
 void GrindableManager::RegisterRevivableRepairable(engine::Behaviour* _Repairable, engine::Event<>& _OnRepaired) {

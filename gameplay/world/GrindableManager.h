@@ -15,6 +15,7 @@
 class CurrencyData;
 class GrindCurrency;
 class HUB;
+class Revivable_Repairable;
 
 // Which resource nodes the HUB's workers can walk to from the HUB. Nodes register at their
 // creation; shortly after an element is revived or un-revived, or a repairable (bridge,
@@ -41,7 +42,9 @@ public:
     int32_t m_CheckCount = 0;
 
     void RegisterGrindCurrency(GrindCurrency* _Currency);
-    // A repairable whose repair (raised on `_OnRepaired`) may open a way to new nodes.
+    // A repairable (bridge, barricade) whose repair may open a way to new nodes.
+    void RegisterRevivableRepairable(Revivable_Repairable* _Repairable);
+    // The same for any element whose repair is raised on `_OnRepaired`.
     void RegisterRevivableRepairable(engine::Behaviour* _Repairable, engine::Event<>& _OnRepaired);
     // Requests a check c_RemainingTime from now (each request restarts the delay).
     void NeedToComputePath();

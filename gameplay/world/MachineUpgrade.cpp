@@ -6,10 +6,7 @@
 
 namespace MachineUpgrade {
 
-bool HasRVTicket() {
-    IAPManager* shop = IAPManager::Instance();
-    return shop && shop->HasRVTicket();
-}
+bool HasRVTicket() { return IAPManager::HasRVTicket(); }
 
 void Refresh(WorldUpgradeState& _State, const LevelUpgradeData* _Data, const engine::GameObject* _Object,
              bool _IsRVAvailable) {
@@ -32,8 +29,8 @@ Payment Pay(const LevelUpgradeData* _Data, const engine::GameObject* _Object, co
     // Checked before anything is taken: the upgrade itself would do nothing.
     if (!_Data || !_Data->IsUnlocked(_Object) || _Data->IsMax(_Object)) return Payment::None;
     if (_Data->CanUpgrade(_Object)) return _Data->SpendCurrencyNeeds(_Object) ? Payment::Paid : Payment::None;
-    if (IAPManager* shop = IAPManager::Instance(); shop && shop->HasRVTicket()) {
-        shop->UseRVTicket(_RVName);
+    if (IAPManager::HasRVTicket()) {
+        IAPManager::UseRVTicket(_RVName);
         return Payment::Ticket;
     }
     AdManager* ads = AdManager::Instance();

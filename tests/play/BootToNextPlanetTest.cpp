@@ -13,7 +13,9 @@
 #include "flow/Notifications/NotificationsManager.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/missions/Level.h"
+#include "monetisation/Ads/AdManager.h"
 #include "support/game/GameSceneFixture.h"
+#include "ui/Views/LoadingView.h"
 #include "ui/Views/MetaView.h"
 
 namespace {
@@ -29,12 +31,17 @@ TEST_F(BootToNextPlanetTest, TheBootSceneLoadsPlanetOneAndLaunchingFromItStartsP
     ASSERT_NE(loading, nullptr);
     RunFrames(30);
     EXPECT_TRUE(loading->IsShown());
+    ASSERT_NE(SingletonMB<LoadingView>::Instance(), nullptr);
+    EXPECT_TRUE(SingletonMB<LoadingView>::Instance()->IsVisible());
+    EXPECT_EQ(loading->Progression(), 0.0f);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Boot");  // the loader waits a second first
 
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 300));
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
     EXPECT_EQ(m_Phases, (Phases{"INITIALIZE->LOADING", "LOADING->GAME"}));
     EXPECT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
+    AdManager* ads = AdManager::Instance();
+    ASSERT_NE(ads, nullptr);
     NotificationsManager* notifications = NotificationsManager::Instance();
     LocaManager* loca = SingletonMB<LocaManager>::Instance();
     ASSERT_NE(notifications, nullptr);
@@ -67,6 +74,8 @@ TEST_F(BootToNextPlanetTest, TheBootSceneLoadsPlanetOneAndLaunchingFromItStartsP
     EXPECT_EQ(Save()->GetFoodQuantity(), 0);  // planet 2 starts from an empty level file
     EXPECT_EQ(engine::Object::FindObjectsOfType<Level>(true).size(), 1u);
     // The persistent managers were made once and survived the reload.
+    EXPECT_EQ(AdManager::Instance(), ads);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<AdManager>(true).size(), 1u);
     EXPECT_EQ(NotificationsManager::Instance(), notifications);
     EXPECT_EQ(SingletonMB<LocaManager>::Instance(), loca);
     EXPECT_EQ(engine::Object::FindObjectsOfType<LocaManager>(true).size(), 1u);

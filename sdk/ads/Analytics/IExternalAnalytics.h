@@ -26,6 +26,11 @@ public:
 // and the values of the custom data. Main thread.
 class NuvioSdkAnalytics final : public IExternalAnalytics {
 public:
+    NuvioSdkAnalytics() = default;
+    // The change subscriptions live as long as the adapter (one per process in the SDK).
+    ~NuvioSdkAnalytics() override;
+    NuvioSdkAnalytics(const NuvioSdkAnalytics&) = delete;
+    NuvioSdkAnalytics& operator=(const NuvioSdkAnalytics&) = delete;
     Foundation::DelegateList<>& CustomBannerDataInvalidated() override { return _customBannerDataInvalidated; }
     std::string UserId() override;
     // Waits for the core's first initialisation step, then follows the variant-testing id

@@ -32,6 +32,12 @@ private:
 
 }  // namespace
 
+NuvioSdkAnalytics::~NuvioSdkAnalytics() {
+    if (!_initialized) return;
+    RavuvEvora::Tarsk::Config::VARIAX_ID().Unsubscribe(this, &NuvioSdkAnalytics::OnVariaxIdChanged);
+    RavuvEvora::Orbix::SegmentationIdentifiers::IdentifiersChanged.Remove(this, &NuvioSdkAnalytics::OnIdentifiersChanged);
+}
+
 std::string NuvioSdkAnalytics::UserId() { return RavuvEvora::Orbix::Identifiers::RavuvEvoraId(); }
 
 platform::Task<void> NuvioSdkAnalytics::Initialize() {

@@ -15,8 +15,10 @@
 #include "framework/Save/SaveManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/Player.h"
 #include "support/game/GameSceneFixture.h"
+#include "ui/Views/NoInternetView.h"
 #include "ui/Views/RatePopUpView.h"
 
 namespace {
@@ -189,6 +191,9 @@ TEST_F(GameManagerTest, PlayTimeCountsShortFramesOnlyAndIsSavedEveryFifteenSecon
     EXPECT_LT(engine::Time::GameTime(), 15.3f);
     const float saved = Save()->GetGameplayDuration();
     EXPECT_FLOAT_EQ(saved, Game()->GetGameplayDuration());
+    // The analytics values read the same play time.
+    ASSERT_TRUE(TrackerManager::s_Ports.GameplayDuration);
+    EXPECT_FLOAT_EQ(TrackerManager::s_Ports.GameplayDuration(), Game()->GetGameplayDuration());
     RunFrames(100, 0.1);  // 10 s later: not yet due again
     EXPECT_FLOAT_EQ(Save()->GetGameplayDuration(), saved);
     RunFrames(60, 0.1);
@@ -216,7 +221,7 @@ TEST_F(GameManagerTest, TheRatingPromptShowsOnceAtItsDelayAndNeverAfterAReload) 
     RatePopUpView* view = SingletonMB<RatePopUpView>::Instance();
     ASSERT_NE(view, nullptr);
     int32_t shows = 0;
-    engine::Subscription counting = RatePopUpView::OnShow.Subscribe([&shows] { ++shows; });
+    engine::Subscription counting = RatePopUpView::OnShow.Subscribe([&] { ++shows; });
     RunFrames(15, 0.1);
     EXPECT_EQ(shows, 0);
     while (Game()->GetGameplayDuration() < 420.0f) {
@@ -224,18 +229,21 @@ TEST_F(GameManagerTest, TheRatingPromptShowsOnceAtItsDelayAndNeverAfterAReload) 
         RunFrames(1, 0.1);
     }
     EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(view->IsVisible());
     EXPECT_TRUE(Save()->HasRatingPopupAlreadyBeenSeen());
+    view->NotNowButton();
     RunFrames(100, 0.1);
     EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(view->IsVisible());
 
     LoadGameScene();
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
     RatePopUpView* again = SingletonMB<RatePopUpView>::Instance();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, view);
-    shows = 0;
     RunFrames(100, 0.1);
-    EXPECT_EQ(shows, 0);
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(again->IsVisible());
 }
 
 TEST_F(GameManagerTest, OfflineWithTheInternetBlockOnPlayIsBlockedAndCheckedAgainThreeSecondsAfterARetry) {
@@ -253,19 +261,24 @@ TEST_F(GameManagerTest, OfflineWithTheInternetBlockOnPlayIsBlockedAndCheckedAgai
     RunTo(2.9);
     EXPECT_FALSE(player->IsBlocked());
     RunTo(3.1);
+    NoInternetView* screen = SingletonMB<NoInternetView>::Instance();
+    ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(player->IsBlocked());
+    EXPECT_TRUE(screen->IsVisible());
     EXPECT_TRUE(Game()->IsNoInternetShown());
     RunFrames(600);  // no check while the screen shows
     EXPECT_EQ(blocked, (std::vector<bool>{true}));
 
     const double retryAt = engine::Time::TimeAsDouble();
-    Game()->OnNoInternetRetry();
+    screen->OnRetryButton();
     EXPECT_FALSE(player->IsBlocked());
-    EXPECT_FALSE(Game()->IsNoInternetShown());
+    RunFrames(30);  // its fade out
+    EXPECT_FALSE(screen->IsVisible());
     RunTo(retryAt + 2.9);
     EXPECT_FALSE(player->IsBlocked());
     RunTo(retryAt + 3.1);
     EXPECT_TRUE(player->IsBlocked());
+    EXPECT_TRUE(screen->IsVisible());
     EXPECT_EQ(blocked, (std::vector<bool>{true, false, true}));
 
     // Back online: the retry's next check finds the device reachable.
