@@ -1,10 +1,7 @@
 #pragma once
 
 #include <cstdint>
-<<<<<<< HEAD
-=======
 #include <vector>
->>>>>>> i25
 
 #include "engine/Event.h"
 #include "engine/FieldVisitor.h"
