@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/LayerMask.h"
 #include "engine/Time.h"
+#include "flow/Notifications/NotificationsManager.h"
 #include "game/World/ProductionFixture.h"
 #include "gameplay/player/NeedCurrency.h"
 #include "monetisation/Bonus/BonusData.h"
@@ -167,6 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
                       OfflineCase{"locked: nothing", 95, 3, 10, 0, false, 0},
                       OfflineCase{"zero interval: a content error, nothing", 95, 0, 10, 2, true, 2}),
     [](const ::testing::TestParamInfo<OfflineCase>& _Info) { return "Case" + std::to_string(_Info.index); });
+
+TEST_F(ExtractorTest, TheFirstNotificationDelayDecidesWhenTheStockIsSimplyFull) {
+    NotificationsManager* notifications = nullptr;
+    {
+        engine::AwakeBatch batch;
+        notifications = engine::GameObject::Create("NotificationsManager")->AddComponent<NotificationsManager>();
+        notifications->m_NbHourBeforeFirstNotification = 2;
+    }
+    Machine m = MakeExtractor(Progression("Extractor_Wood", 2000.0f, 20.0f, true));
+    AwayFor(3 * 3600);  // computed, this would be floor(1080 / 2000) = 0
+    Rt().Step(0.02);
+    EXPECT_EQ(m.gen->m_Count, 20);
+    engine::Object::Destroy(notifications->GetGameObject());
+}
 
 TEST_F(ExtractorTest, AZeroIntervalProducesNothingInPlayAndSaysSoOnce) {
     engine::LogCapture capture;
