@@ -71,7 +71,15 @@ int32_t FoodDepot::GiveCurrency(Currency* _Item, int32_t _Amount) {
         if (_Item) _Item->Destroy();
         return 0;
     }
-    m_FoodStocked = std::min(m_FoodStocked + _Amount * type->m_Value, m_MaxFoodAmount);
+    // Units beyond those that reach the capacity stay with the giver; the last unit taken
+    // may overflow it and is clamped.
+    const int32_t room = std::max(m_MaxFoodAmount - m_FoodStocked, 0);
+    const int32_t accepted = type->m_Value > 0 ? std::min(_Amount, (room + type->m_Value - 1) / type->m_Value) : _Amount;
+    if (accepted <= 0) {
+        _Item->Destroy();
+        return 0;
+    }
+    m_FoodStocked = std::min(m_FoodStocked + accepted * type->m_Value, m_MaxFoodAmount);
     // Saved at once: food still flying in is not lost at quit.
     SaveStock();
     engine::Ref<FoodDepot> self(this);
@@ -80,7 +88,7 @@ int32_t FoodDepot::GiveCurrency(Currency* _Item, int32_t _Amount) {
         else if (_Landed) _Landed->Destroy();
     });
     onFoodAdded.Invoke();
-    return _Amount;
+    return accepted;
 }
 
 void FoodDepot::OnCurrencyMoved(Currency* _Item) {

@@ -217,6 +217,15 @@ TEST_F(HubTest, AnOverflowingDeliveryIsClampedToTheCapacity) {
     EXPECT_EQ(depot->m_StockText, "100/100");
 }
 
+TEST_F(HubTest, UnitsBeyondTheCapacityStayWithTheGiver) {
+    FoodDepot* depot = MakeDepot(Capacity(F::HUB_FOOD_DEPOT_CAPACITY, {100}));
+    m_Save->SetFoodDepotQuantity(85);
+    Rt().Step(0.02);
+    EXPECT_EQ(depot->GiveCurrency(MakeItem(m_Food), 3), 2);  // 15 points of room: the second unit overflows
+    EXPECT_EQ(depot->FoodQuantityStocked(), 100);
+    EXPECT_EQ(depot->GiveCurrency(MakeItem(m_Food), 1), 0);
+}
+
 TEST_F(HubTest, FillModelsRiseOnArrivalAndFollowAMealOnlyAtTheNextRefresh) {
     FoodDepot* depot = MakeDepot(Capacity(F::HUB_FOOD_DEPOT_CAPACITY, {100}), 4);
     Rt().Step(0.02);

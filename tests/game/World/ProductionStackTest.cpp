@@ -7,6 +7,7 @@
 #include "engine/Template.h"
 #include "game/World/ProductionFixture.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/HUB.h"
 #include "gameplay/world/Revivable.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         ProductionTest::SetUp();
         m_Save->SetLastDateTime(platform::DateTime::Now());
-        m_Level = MakeLevel({m_Wood, m_Gold});
+        m_Level = MakeLevel({m_Wood, m_Gold, m_Food});
         engine::AwakeBatch batch;
         m_Stack = engine::GameObject::Create("Stack")->AddComponent<PlayerStack>();
         m_Stack->m_MoneyData = engine::Resources::Load<CurrencyData>("Currencies/Money");
@@ -76,6 +77,23 @@ TEST_F(ProductionStackTest, TheStackTakesTheHubsTypesInTurn) {
     // wood, gold, wood, wood
     EXPECT_EQ(counts, (std::vector<int32_t>{10, 11, 21, 31}));
     EXPECT_FALSE(hub->HasCurrency());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProductionStackTest, TheStackFeedsTheDepotTheWholeUnitsThatFit) {
+    auto* depot = Place("FoodDepot", {5, 0, 10})->GetComponent<FoodDepot>();
+    m_Save->SetFoodDepotQuantity(48);  // of 60 points: two units of 5 fit, the last 2 points stay empty
+    Rt().Step(0.02);
+    m_Stack->LoadStack();
+    m_Stack->GiveCurrency(m_Food, 5);
+    m_Stack->GiveCurrency(static_cast<INeedCurrency*>(depot));
+    Frames(1.0);
+    EXPECT_EQ(depot->FoodQuantityStocked(), 58);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(m_Food), 3);
+    EXPECT_FALSE(m_Stack->IsGiving(depot));
 }
 
 }  // namespace
