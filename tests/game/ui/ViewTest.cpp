@@ -271,3 +271,40 @@ TEST_F(ViewTest, AScreenUnderAnInactiveParentEndsItsFadesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, AScreenMadeAfterTheBindingJoinsTheArbitrationAndLeavesItWhenDestroyed) {
+    LowScreen* low = MakeScreen<LowScreen>("Low", 0, {0, -500});
+    UIBinding* binding = MakeBinding();
+    HighScreen* high = MakeScreen<HighScreen>("High", 1, {0, 500});
+    ASSERT_EQ(binding->m_Views.size(), 2u);
+    EXPECT_EQ(binding->m_Views.back(), static_cast<IView*>(high));
+    low->Show();
+    high->Show();
+    EXPECT_FALSE(RaycasterOn(low));
+    engine::Object::Destroy(high->GetGameObject());
+    EXPECT_EQ(binding->m_Views.size(), 1u);
+    low->Hide();
+    low->Show();  // the arbitration no longer sees the destroyed screen
+    EXPECT_TRUE(RaycasterOn(low));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, AScreenThatStartsInactiveInItsSceneShowsOnFirstCall) {
+    engine::UI::Canvas* canvas = MakeCanvas("Sleeping");
+    canvas->GetGameObject()->AddComponent<engine::UI::CanvasGroup>();
+    canvas->GetGameObject()->SetActive(false);  // never woken before its first show
+    auto* screen = canvas->GetGameObject()->AddComponent<LowScreen>();
+    screen->Show();
+    EXPECT_TRUE(screen->IsVisible());
+    EXPECT_TRUE(screen->GetGameObject()->ActiveSelf());
+    Rt().RunFor(0.5);
+    EXPECT_EQ(Alpha(screen), 1.0f);
+    EXPECT_TRUE(canvas->Enabled());
+}
+
+}  // namespace
