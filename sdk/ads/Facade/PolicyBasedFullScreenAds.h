@@ -42,7 +42,7 @@ struct InterstitialFacadeTraits {
 // the next one after a show failed or the advert was hidden. The provider's outcomes are
 // re-raised on the main thread. Main thread.
 template <class Traits>
-class PolicyBasedFullScreenAds final : public Traits::Facade,
+class PolicyBasedFullScreenAds : public Traits::Facade,
                                        public std::enable_shared_from_this<PolicyBasedFullScreenAds<Traits>> {
 public:
     using Self = PolicyBasedFullScreenAds<Traits>;
@@ -70,11 +70,8 @@ public:
     }
 
     bool IsAdAvailable() override { return m_loaded && m_provider->CanShowAd(m_loaded->AdUnitId); }
-    bool IsHighValueAdAvailable()
-        requires(!Traits::HasReward)
-    {
-        return IsAdAvailable() && m_loaded->IsHighValue;
-    }
+    // The loaded advert is available and comes from a high-value ad unit.
+    bool LoadedHighValueAdAvailable() { return IsAdAvailable() && m_loaded->IsHighValue; }
 
     void ShowAd(std::string_view placementName) override {
         const std::string placement(placementName);
@@ -230,7 +227,15 @@ private:
     Foundation::Delegate<const IAdInfo&, const IAdReward&> m_onReward;
 };
 
-using PolicyBasedRewardedAds = PolicyBasedFullScreenAds<RewardedFacadeTraits>;
-using PolicyBasedInterstitialAds = PolicyBasedFullScreenAds<InterstitialFacadeTraits>;
+class PolicyBasedRewardedAds final : public PolicyBasedFullScreenAds<RewardedFacadeTraits> {
+public:
+    using PolicyBasedFullScreenAds::PolicyBasedFullScreenAds;
+};
+
+class PolicyBasedInterstitialAds final : public PolicyBasedFullScreenAds<InterstitialFacadeTraits> {
+public:
+    using PolicyBasedFullScreenAds::PolicyBasedFullScreenAds;
+    bool IsHighValueAdAvailable() override { return LoadedHighValueAdAvailable(); }
+};
 
 }  // namespace Nuvio::Sdk::Ads
