@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tasks/Delay.h"
 #include "platform/tasks/IClock.h"
 #include "platform/tasks/Task.h"
 #include "sdk/ads/Contract/AdProviders.h"
+#include "sdk/ads/Facade/AdWaterfall.h"
 #include "sdk/ads/Facade/WaterfallConfigs.h"
 #include "sdk/config/Handles/IConfigHandle.h"
 #include "sdk/foundation/Ads/AdUnitInfo.h"
@@ -43,7 +43,8 @@ struct InterstitialFacadeTraits {
 // re-raised on the main thread. Main thread.
 template <class Traits>
 class PolicyBasedFullScreenAds : public Traits::Facade,
-                                       public std::enable_shared_from_this<PolicyBasedFullScreenAds<Traits>> {
+                                 public IWaterfallClient,
+                                 public std::enable_shared_from_this<PolicyBasedFullScreenAds<Traits>> {
 public:
     using Self = PolicyBasedFullScreenAds<Traits>;
     using Config = typename Traits::Config;
@@ -163,7 +164,17 @@ private:
     void StartPreload() {
         if (m_loading || m_loaded) return;
         m_loading = true;
-        platform::FireAndForget(Preload(this->weak_from_this()), "full-screen advert preload");
+        std::weak_ptr<Self> weak = this->weak_from_this();
+        platform::Task<std::optional<WaterfallAdUnit>> run = AdWaterfall::Run(std::weak_ptr<IWaterfallClient>(weak));
+        // The running waterfall keeps its own state alive until its continuations have run.
+        auto* state = run.StatePtr().get();
+        state->OnDone([weak, state] {
+            std::optional<WaterfallAdUnit> unit;
+            if (!state->Exception()) unit = state->Copy();
+            Foundation::ThreadInfo::RunOnMainThread([weak, unit] {
+                if (auto owner = weak.lock()) owner->OnWaterfallEnded(unit);
+            });
+        });
     }
 
     void OnLoaded(const WaterfallAdUnit& unit) {
@@ -172,45 +183,19 @@ private:
         NotifyAvailability();
     }
 
-    // Rounds of the waterfall until an ad unit loads (the facade's object may go meanwhile).
-    static platform::Task<void> Preload(std::weak_ptr<Self> weak) {
-        for (int32_t round = 0;; ++round) {
-            Config config;
-            std::shared_ptr<platform::IClock> clock;
-            {
-                auto self = weak.lock();
-                if (!self) co_return;
-                config = *self->m_config->Config();
-                clock = self->m_clock;
-                if (config.Ads.empty()) {
-                    self->m_loading = false;
-                    co_return;
-                }
-            }
-            const int32_t rounds = config.Rounds();
-            const int32_t inCycle = round % rounds;
-            const double delayMs = config.DelayBeforeRound(round > 0 && inCycle == 0 ? rounds : inCycle);
-            if (delayMs > 0)
-                co_await platform::Delay(std::chrono::duration_cast<platform::Duration>(
-                                             std::chrono::duration<double, std::milli>(delayMs)),
-                                         {}, clock);
-            for (const auto& unit : config.Ads) {
-                platform::Task<bool> attempt;
-                {
-                    auto self = weak.lock();
-                    if (!self) co_return;
-                    attempt = self->m_provider->LoadAdAsync(unit.AdUnitId);
-                }
-                bool loaded = false;
-                try {
-                    loaded = co_await attempt;
-                } catch (...) {
-                    if (auto self = weak.lock()) self->m_logger->LogError("Exception while loading " + unit.AdUnitId, std::current_exception());
-                }
-                if (!loaded) continue;
-                if (auto self = weak.lock()) self->OnLoaded(unit);
-                co_return;
-            }
+    // IWaterfallClient
+    WaterfallConfig CurrentWaterfall() override { return *m_config->Config(); }
+    std::shared_ptr<platform::IClock> WaterfallClock() override { return m_clock; }
+    platform::Task<bool> TryLoad(const WaterfallAdUnit& unit) override { return m_provider->LoadAdAsync(unit.AdUnitId); }
+    void OnLoadError(const WaterfallAdUnit& unit, std::exception_ptr error) override {
+        m_logger->LogError("Exception while loading " + unit.AdUnitId, error);
+    }
+
+    void OnWaterfallEnded(std::optional<WaterfallAdUnit> unit) {
+        if (unit) {
+            OnLoaded(*unit);
+        } else {
+            m_loading = false;
         }
     }
 
