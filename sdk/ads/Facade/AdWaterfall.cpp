@@ -50,4 +50,9 @@ platform::Task<std::optional<WaterfallAdUnit>> AdWaterfall::Run(std::weak_ptr<IW
     }
 }
 
+platform::Task<void> AdWaterfall::ThenOnCompletion(platform::Task<void> first, std::function<void()> then) {
+    co_await first;
+    then();
+}
+
 }  // namespace Nuvio::Sdk::Ads

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,8 @@ class AdWaterfall {
 public:
     // The unit that loaded; none when the waterfall has no ad unit or the client is gone.
     static platform::Task<std::optional<WaterfallAdUnit>> Run(std::weak_ptr<IWaterfallClient> client);
+    // Waits for `first` (its failure fails the result and `then` does not run), then runs `then`.
+    static platform::Task<void> ThenOnCompletion(platform::Task<void> first, std::function<void()> then);
 };
 
 }  // namespace Nuvio::Sdk::Ads

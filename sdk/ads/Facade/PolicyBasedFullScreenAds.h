@@ -20,6 +20,21 @@
 
 namespace Nuvio::Sdk::Ads {
 
+// A reward copied out of a provider's event, to be raised later on the main thread.
+class CopiedAdReward final : public IAdReward {
+public:
+    explicit CopiedAdReward(const IAdReward& reward)
+        : m_name(reward.Name()), m_amount(reward.Amount()), m_placement(reward.AdPlacementName()) {}
+    std::string Name() const override { return m_name; }
+    int32_t Amount() const override { return m_amount; }
+    std::string AdPlacementName() const override { return m_placement; }
+
+private:
+    std::string m_name;
+    int32_t m_amount;
+    std::string m_placement;
+};
+
 struct RewardedFacadeTraits {
     using Facade = IRewardedAds;
     using Provider = IRewardedAdService;
@@ -65,9 +80,10 @@ public:
 
     // The provider's initialisation, then its events, then the first load.
     static platform::Task<void> InitializeAsync(std::shared_ptr<Self> self) {
-        co_await self->m_provider->InitializeAsync();
-        self->Subscribe();
-        self->StartPreload();
+        return AdWaterfall::ThenOnCompletion(self->m_provider->InitializeAsync(), [self] {
+            self->Subscribe();
+            self->StartPreload();
+        });
     }
 
     bool IsAdAvailable() override { return m_loaded && m_provider->CanShowAd(m_loaded->AdUnitId); }
@@ -119,17 +135,7 @@ private:
         m_provider->AdHidden().Add(m_onHidden);
         if constexpr (Traits::HasReward) {
             m_onReward = Foundation::Delegate<const IAdInfo&, const IAdReward&>([weak](const IAdInfo& info, const IAdReward& r) {
-                struct Reward final : IAdReward {
-                    std::string n, p;
-                    int32_t a;
-                    std::string Name() const override { return n; }
-                    int32_t Amount() const override { return a; }
-                    std::string AdPlacementName() const override { return p; }
-                };
-                auto reward = std::make_shared<Reward>();
-                reward->n = r.Name();
-                reward->a = r.Amount();
-                reward->p = r.AdPlacementName();
+                auto reward = std::make_shared<CopiedAdReward>(r);
                 AdUnitInfo copy(info.AdUnitId(), info.PlacementName());
                 Foundation::ThreadInfo::RunOnMainThread([weak, copy, reward] {
                     if (auto self = weak.lock()) self->m_events.AdRewardEarned.Invoke(copy, *reward);
