@@ -129,6 +129,18 @@ TEST_F(AstronautPlayTest, OutsideTheBubblesLifeDrainsDeathRespawnsAtTheBubbleAnd
     EXPECT_FLOAT_EQ(m_Player->m_Life, 100.0f);
 }
 
+TEST_F(AstronautPlayTest, WalkingBackIntoTheBubbleRestoresLife) {
+    Walk({-1.0f, 0.0f}, 5.0);  // out at the edge
+    ASSERT_FALSE(m_Player->m_IsInBubble);
+    EXPECT_LT(m_Player->m_Life, 95.0f);
+    EXPECT_TRUE(m_Player->m_PlayerUI->m_IsLifeVisible);  // the life bar shows outside
+    Walk({1.0f, 0.0f}, 2.5);  // back in
+    EXPECT_TRUE(m_Player->m_IsInBubble);
+    RunFrames(60);
+    EXPECT_FLOAT_EQ(m_Player->m_Life, 100.0f);
+    EXPECT_FLOAT_EQ(m_Player->m_BubbleRadius, 3.5f);
+}
+
 TEST_F(AstronautPlayTest, StandingOnTheNeedSpotPaysItInTicksAndTheHudFollows) {
     m_Stack->GiveCurrency(m_Wood, 15);
     EXPECT_EQ(LineText("Wood"), "15");
