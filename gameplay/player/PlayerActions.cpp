@@ -5,6 +5,7 @@
 
 #include "engine/ContentLog.h"
 #include "engine/Debug.h"
+#include "engine/Instantiate.h"
 #include "engine/Mathf.h"
 #include "engine/Time.h"
 #include "framework/Haptics/HapticManager.h"
@@ -195,7 +196,8 @@ void Player::OnUpgrade(UpgradeData* _UpgradeData, int32_t _Level, float _Value, 
     } else if (key == "FireRate") {
         m_FirePower = engine::Mathf::RoundToInt(_Value);
     }
-    (void)_IsInit;
+    if (!_IsInit && m_UpgradeFX)
+        engine::Instantiate(m_UpgradeFX.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
 }
 
 bool Player::CheckStats() {
