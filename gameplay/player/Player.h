@@ -165,6 +165,13 @@ public:
                       engine::Vector3 _FromPos);
     void GiveCurrencyCheat();
 
+    // Selling pays amount x multiplier x the resource's selling price in money.
+    void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, int32_t _Multiplier, bool _WithAnimation,
+                      bool _WorldPos, engine::Vector3 _FromPos);
+    // Everything held of the resource.
+    void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Multiplier, bool _WithAnimation, bool _WorldPos,
+                      engine::Vector3 _FromPos);
+
     // Opens or closes the desk: from the HUD's bag buttons (_FromUI) in place, from the
     // world desk by walking to its spot with the desk camera.
     void EnableDesk(bool _Enable, bool _FromUI);
@@ -231,6 +238,7 @@ private:
 
     engine::Routine GoToPosCoroutine(engine::Vector3 _Destination, std::function<void()> _OnEnded);
     engine::Routine DieCoroutine();
+    engine::Routine LaunchSaleCoroutine();
 
     engine::Ref<FSMManager> m_FSMManager;
     engine::Ref<MainCamera> m_MainCamera;

@@ -8,8 +8,10 @@
 #include "engine/Instantiate.h"
 #include "engine/Mathf.h"
 #include "engine/Time.h"
+#include "framework/Flow/FSMManager.h"
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Tunables/DVR.h"
+#include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
@@ -244,6 +246,37 @@ void Player::OnDeskReached() {
     ChangeState(State::IDLE);
 }
 
-void Player::OnSpaceshipReached() {
+void Player::SellCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, int32_t _Multiplier,
+                          bool _WithAnimation, bool _WorldPos, Vector3 _FromPos) {
+    if (!_CurrencyData) return;
+    SpendCurrency(_CurrencyData, _Amount);
+    int32_t value = _Amount * _Multiplier * _CurrencyData->m_SellingPrice;
+    GiveCurrency(m_MoneyData.Get(), value, _WithAnimation, _WorldPos, _FromPos);
+    if (TrackerManager* tracker = SingletonMB<TrackerManager>::Instance()) {
+        tracker->SendResourceEvent(TrackerManager::ResourceFlowType::Source, "Soft", value, "Selling",
+                                   m_MoneyData ? m_MoneyData->m_SaveKey : std::string());
+    }
+}
+
+void Player::SellCurrency(const CurrencyData* _CurrencyData, int32_t _Multiplier, bool _WithAnimation, bool _WorldPos,
+                          Vector3 _FromPos) {
+    SellCurrency(_CurrencyData, GetCurrencyCount(_CurrencyData), _Multiplier, _WithAnimation, _WorldPos, _FromPos);
+}
+
+void Player::OnSpaceshipReached() { StartRoutine(LaunchSaleCoroutine()); }
+
+// At the ship: the model goes aboard, the bag is sold one resource at a time, then the
+// ship takes off.
+engine::Routine Player::LaunchSaleCoroutine() {
     if (engine::GameObject* model = m_ModelGo.Get()) model->SetActive(false);
+    PlayerStack* stack = m_Stack.Get();
+    for (size_t i = 0; stack && i < stack->m_CurrencyTypes.size(); ++i) {
+        const CurrencyData* data = stack->m_CurrencyTypes[i].Get();
+        if (!data || data->m_IsHardCurrency || data->m_IsSoftCurrency || !data->m_IsInBag) continue;
+        if (stack->m_CurrencyAmount[i] <= 0) continue;
+        SellCurrency(data, 1, true, true, GetTransform()->Position());
+        co_await engine::WaitForSeconds(0.25f);
+    }
+    co_await engine::WaitForSeconds(1.0f);
+    if (FSMManager* fsm = m_FSMManager.Get()) fsm->ChangePhase(GamePhase::LAUNCH);
 }
