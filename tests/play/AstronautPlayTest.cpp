@@ -109,6 +109,22 @@ TEST_F(AstronautPlayTest, ADragWalksTheAstronautAtItsSpeedAndItStopsAtTheMeshEdg
     EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
 }
 
+TEST_F(AstronautPlayTest, ATinyDeflectionDoesNotStartRunningAndTheSpeedFactorFollowsTheDeflection) {
+    // One pixel of a 120-pixel ring: a deflection below 0.01.
+    m_Finger->TouchDown(c_Ring).DragTo(c_Ring + Vector2(1.0f, 0.0f), 2);
+    RunFrames(10);
+    EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
+    EXPECT_LT(Position().x, 0.01f);  // the step still slides by the deflection, without running
+    // Half the ring: running at the speed factor between the minimum and 1.
+    m_Finger->DragTo(c_Ring + Vector2(60.0f, 0.0f), 2);
+    RunFrames(10);
+    EXPECT_EQ(m_Player->GetState(), Player::State::RUN);
+    EXPECT_NEAR(m_Player->m_Animator->GetFloat("SpeedFactor"), 0.4f + 0.5f * 0.6f, 1e-3f);
+    m_Finger->TouchUp();
+    RunFrames(2);
+    EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
+}
+
 TEST_F(AstronautPlayTest, OutsideTheBubblesLifeDrainsDeathRespawnsAtTheBubbleAndLifeComesBack) {
     int32_t died = 0;
     engine::Subscription listen = m_Player->onPlayerDied.Subscribe([&died] { ++died; });
