@@ -96,6 +96,16 @@ TEST_F(AstronautPlayTest, TheLevelStartsTheAstronautOnItsSpotWithItsStatsAndTheH
     EXPECT_EQ(m_Hud->m_Currencies.size(), 3u);  // wood, stone and food lines
 }
 
+TEST_F(AstronautPlayTest, FloatingTextsRiseOverTheAstronautAndGo) {
+    m_Player->PlayGoalNotReachedFX("Repair the bridge first");
+    TextEffect* text = m_Player->GetComponentInChildren<TextEffect>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_Text->GetText(), "Repair the bridge first");
+    engine::Ref<TextEffect> ref = text;
+    RunFrames(70);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(AstronautPlayTest, ADragWalksTheAstronautAtItsSpeedAndItStopsAtTheMeshEdge) {
     Walk({-1.0f, 0.0f}, 1.0, false);
     EXPECT_EQ(m_Player->GetState(), Player::State::RUN);
