@@ -90,6 +90,10 @@ public:
     engine::Ref<CurrencyData> m_MoneyData;
     engine::Ref<PlayerUI> m_PlayerUI;
     float m_TouchGoalAlertCoolDown = 20.0f;
+    engine::TemplateRef<TextEffect> m_GoalNotReachEffect;
+    engine::TemplateRef<TextEffect> m_SaveWorkerEffect;
+    engine::TemplateRef<TextEffect> m_TouchGoalEffect;
+    engine::TemplateRef<TextEffect> m_CollectFromExtractorEffect;
     float m_MinSpeedFactor = 0.4f;
     engine::Vector2 m_BubbleRadiusRange{1.0f, 3.0f};
     engine::Ref<engine::Transform> m_TutoArrowTr;
@@ -170,6 +174,12 @@ public:
     void GiveCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, bool _WithAnimation, bool _WorldPos,
                       engine::Vector3 _FromPos);
     void GiveCurrencyCheat();
+
+    // Floating texts on the astronaut.
+    void PlayGoalNotReachedFX(const std::string& _Text);
+    void PlaySaveWorkerFX();
+    void PlayTouchGoalFX();
+    void PlayCollectFromExtractorFX();
 
     // Selling pays amount x multiplier x the resource's selling price in money.
     void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, int32_t _Multiplier, bool _WithAnimation,
@@ -304,6 +314,7 @@ private:
     void OnDeskReached();
     void OnSpaceshipReached();
     void PurgeTriggers();
+    TextEffect* SpawnText(const engine::TemplateRef<TextEffect>& _Template);
 
     engine::Routine GoToPosCoroutine(engine::Vector3 _Destination, std::function<void()> _OnEnded);
     engine::Routine DieCoroutine();

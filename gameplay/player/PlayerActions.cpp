@@ -21,6 +21,7 @@
 #include "gameplay/player/UpgradeData.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/BonusFeedbacksView.h"
+#include "ui/World/TextEffect.h"
 
 using engine::Vector3;
 
@@ -219,6 +220,34 @@ bool Player::CheckStats() {
         ok = false;
     }
     return ok;
+}
+
+// --- Floating texts ------------------------------------------------------------------
+
+TextEffect* Player::SpawnText(const engine::TemplateRef<TextEffect>& _Template) {
+    if (!_Template) return nullptr;
+    TextEffect* text = engine::Instantiate(_Template, GetTransform());
+    if (!text) return nullptr;
+    text->GetTransform()->SetLocalPosition(Vector3::Zero());
+    text->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+    return text;
+}
+
+void Player::PlayGoalNotReachedFX(const std::string& _Text) {
+    if (TextEffect* text = SpawnText(m_GoalNotReachEffect)) text->Play(_Text);
+}
+
+void Player::PlaySaveWorkerFX() {
+    if (TextEffect* text = SpawnText(m_SaveWorkerEffect)) text->Play();
+}
+
+void Player::PlayTouchGoalFX() {
+    if (TextEffect* text = SpawnText(m_TouchGoalEffect)) text->Play();
+}
+
+void Player::PlayCollectFromExtractorFX() {
+    engine::Debug::Log("collect from extractor effect");
+    if (TextEffect* text = SpawnText(m_CollectFromExtractorEffect)) text->Play();
 }
 
 // --- Desk and launch -------------------------------------------------------------------
