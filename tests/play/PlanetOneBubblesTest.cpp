@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,12 +134,13 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     RemoteReady(Tunables());
     Play();
     CircleManager* circles = SingletonMB<CircleManager>::Instance();
-    BubbleSpot* center = Spot("CenterBubble");
+    BubbleSpot* center = Spot("Bubble_Start");
+    BubbleSpot* first = Spot("Bubble_North");
     BubbleSpot* east = Spot("EastCloseBubble");
-    BubbleSpot* north = Spot("NorthBubble");
+    BubbleSpot* north = Spot("FarNorthBubble");
     BubbleSpot* south = Spot("SouthCloseBubble");
     auto* barrage = Find("EastBarrage")->GetComponent<Revivable_Barrage>();
-    ASSERT_TRUE(center && east && north && south && barrage);
+    ASSERT_TRUE(center && first && east && north && south && barrage);
     EXPECT_TRUE(center->IsInflated());
     EXPECT_TRUE(east->IsRevived());
     EXPECT_TRUE(south->IsRevived());
@@ -166,9 +168,17 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     StandAway();
     Seconds(5.0);  // the growth: a second's wait, then two seconds of growth
     EXPECT_FLOAT_EQ(east->GetCircle()->m_Radius, 9.0f);
-    EXPECT_TRUE(north->IsRevived());
     EXPECT_TRUE(barrage->IsRevived());
+    EXPECT_FALSE(north->IsRevived());
     EXPECT_NE(circles->DumpOutline(), outlineBefore);
+
+    // The first bubble to the north reaches the far one.
+    StandAt(first->GetNeedCurrency());
+    Seconds(3.0);
+    EXPECT_TRUE(first->IsInflated());
+    StandAway();
+    Seconds(4.0);
+    EXPECT_TRUE(north->IsRevived());
 
     // The barricade: paid, its rocks go and its obstacle no longer blocks.
     StandAt(barrage->m_NeedCurrency.Get());
@@ -196,7 +206,7 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     NewStore();
     Play();
     east = Spot("EastCloseBubble");
-    north = Spot("NorthBubble");
+    north = Spot("FarNorthBubble");
     south = Spot("SouthCloseBubble");
     barrage = Find("EastBarrage")->GetComponent<Revivable_Barrage>();
     EXPECT_TRUE(east->IsInflated());
@@ -233,6 +243,7 @@ struct PayloadCase {
     const char* payload;
     int eastWood;
 };
+inline void PrintTo(const PayloadCase& _Case, std::ostream* _Out) { *_Out << _Case.payload; }
 
 class PlanetOneBubblePayloadTest : public PlanetOneBubblesTest, public ::testing::WithParamInterface<PayloadCase> {
 };

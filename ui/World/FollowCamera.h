@@ -35,6 +35,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Nothing of its own each frame; widgets with a frame step chain to it.
+    void Update() override {}
     void LateUpdate() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& _Visitor) override;
