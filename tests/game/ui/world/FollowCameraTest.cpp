@@ -7,6 +7,9 @@
 #include "engine/Mathf.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "game/ui/world/WorldWidgetFixture.h"
+#include "gameplay/player/Currency.h"
+#include "gameplay/player/NeedCurrency.h"
+#include "ui/CurrencyStr.h"
 #include "ui/World/BagCounter.h"
 #include "ui/World/Effects/ChangeShadowOrientation.h"
 #include "ui/World/Extensions.h"
@@ -168,6 +171,35 @@ TEST_F(FollowCameraTest, ResourcePanelsWriteAndHideLinesByResourceName) {
     ui->RegisterCurrency(nullptr);
     ui->SetCurrency("Stone", 3);
     EXPECT_EQ(panel->LineCount(), 1);
+}
+
+TEST_F(FollowCameraTest, ANeedSpotShowsWhatItStillNeedsOnTheGamesPanel) {
+    auto wood = playertest::MakeCurrency("Wood");
+    auto gold = playertest::MakeCurrency("Gold");
+    engine::GameObject* spot = Element("NeedSpot", {0.0f, 0.0f, 3.0f});
+    auto* need = spot->AddComponent<NeedCurrency>();
+    need->m_Needs = {NeedCurrency::Need(wood.get(), 2000), NeedCurrency::Need(gold.get(), 3)};
+    need->m_CurrencyUIPrefab = engine::Resources::Load<engine::Template>("Templates/World/WorldCurrencyUI");
+    need->m_UILocalPos = {0.0f, 2.5f, 0.0f};
+    need->m_UIOffsets = {0.0f, 40.0f};
+    need->SetEnabled(true);
+    need->InitNeeds();
+    auto* panel = spot->GetComponentInChildren<WorldCurrencyUI>(true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->LineCount(), 2);
+    const std::string woodLeft = panel->GetLine("Wood")->m_CountText->GetText();
+    EXPECT_EQ(woodLeft, CurrencyStr::Format(need->GetCurrencyNeededAmount(wood.get())));
+    EXPECT_NE(woodLeft.find('K'), std::string::npos);  // thousands are abbreviated
+
+    auto* item = engine::GameObject::Create("Item")->AddComponent<Currency>();
+    item->m_CurrencyData = gold.get();
+    item->m_MoveDuration = 0.1f;
+    item->SetPassive();
+    need->GiveCurrency(item, need->GetCurrencyNeededAmount(gold.get()));
+    Seconds(0.2);
+    EXPECT_FALSE(panel->GetLine("Gold")->GetGameObject()->ActiveSelf());  // paid: its line goes
+    EXPECT_TRUE(panel->GetLine("Wood")->GetGameObject()->ActiveSelf());
+    ExpectNear(panel->m_LocalPos, {0.0f, 2.5f, 0.0f});
 }
 
 TEST_F(FollowCameraTest, TheHUBPanelWrapsLinesIntoRowsAndReflowsWhenAStockRunsOut) {
