@@ -11,6 +11,7 @@
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/world/Meta/MiniMap.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/CurrencyStr.h"
@@ -303,8 +304,7 @@ void ProgressionView::SetAdAlertTime(const std::string& _Time) {
 }
 
 void ProgressionView::OnMiniMapButton() {
-    // The planet's mini-map comes with the planet-map objects.
-    engine::Debug::Log("[ProgressionView] Mini-map button");
+    if (MiniMap* miniMap = SingletonMB<MiniMap>::Instance()) miniMap->DisplayMiniMap();
 }
 
 void ProgressionView::OnZoomButton() {
