@@ -15,6 +15,7 @@
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/PlayerUI.h"
 #include "gameplay/player/UpgradeData.h"
+#include "monetisation/Shop/IAPManager.h"
 #include "ui/BonusFeedbacksView.h"
 
 using engine::Vector3;
@@ -129,7 +130,10 @@ void Player::AttackLoop() {
     if (!m_IsAttacking && alive) {
         m_IsAttacking = true;
         if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(true);
-        if (m_State == State::RUN) SetTrigger(m_RunAttackTrigger);
+        if (m_State == State::RUN) {
+            if (m_IsHoverboard) Hoverboard(false);
+            SetTrigger(m_RunAttackTrigger);
+        }
         if (m_State == State::IDLE) SetTrigger(m_IdleAttackTrigger);
     }
     if (!m_IsAttacking) return;
@@ -139,6 +143,7 @@ void Player::AttackLoop() {
     if (alive && Vector3::Distance(target->GetAttackPosition(), GetAttackPosition()) <= m_AttackRangeBase) return;
     m_IsAttacking = false;
     if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(false);
+    if (m_State == State::RUN && m_IsHoverboard) Hoverboard(true);
 }
 
 void Player::RegisterAttacker(IAttack* _Attacker) {
@@ -194,7 +199,7 @@ void Player::OnUpgrade(UpgradeData* _UpgradeData, int32_t _Level, float _Value, 
     } else if (key == "FireRate") {
         m_FirePower = engine::Mathf::RoundToInt(_Value);
     }
-    (void)_IsInit;
+    OnUpgradeApplied(_IsInit);
 }
 
 bool Player::CheckStats() {
@@ -228,6 +233,8 @@ void Player::EnableDesk(bool _Enable, bool _FromUI) {
         }
     } else {
         if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
+        if (IAPManager* shop = SingletonMB<IAPManager>::Instance())
+            shop->SetPendingIAPPopUp(_FromUI ? "CloseBag" : "CloseUpgradeMenu");
         if (!_FromUI) {
             if (MainCamera* camera = m_MainCamera.Get()) camera->SetDeskCam(false);
         }
@@ -239,6 +246,4 @@ void Player::OnDeskReached() {
     ChangeState(State::IDLE);
 }
 
-void Player::OnSpaceshipReached() {
-    if (engine::GameObject* model = m_ModelGo.Get()) model->SetActive(false);
-}
+void Player::OnSpaceshipReached() { StartLaunchSale(); }

@@ -326,7 +326,6 @@ void BubbleSpot::LaunchTimer(bool _FromSave) {
 }
 
 void BubbleSpot::Update() {
-    Revivable::Update();
     if (!m_IsInflatePending) return;
     if (CanBeInflated() || !IAPManager::HasTimedBubble()) {
         m_IsInflatePending = false;

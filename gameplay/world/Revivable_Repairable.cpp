@@ -266,7 +266,6 @@ void Revivable_Repairable::SetTimer() {
 }
 
 void Revivable_Repairable::Update() {
-    Revivable::Update();
     if (!m_IsRepairedPending) return;
     if (CanBeRepaired() || !IAPManager::HasTimedBubble()) {
         m_IsRepairedPending = false;
