@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "engine/ContentLog.h"
+#include "engine/Input/ScriptedInput.h"
+#include "engine/rendering/Screen.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/UI/EventSystem.h"
 #include "engine/UI/Text.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/MeshRenderer.h"
@@ -18,12 +21,15 @@
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/player/Player.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/world/Meta/MetaPlanet.h"
 #include "gameplay/world/Meta/MetaPlanetInfos.h"
 #include "gameplay/world/Meta/MetaPlanetLink.h"
 #include "gameplay/world/Meta/MetaSpaceShip.h"
+#include "gameplay/world/Meta/MiniMap.h"
 #include "support/game/GameSceneFixture.h"
+#include "ui/Views/MapView.h"
 #include "ui/Views/MetaView.h"
 
 namespace {
@@ -215,6 +221,49 @@ TEST_F(PlanetMapTest, ArrivingAtPlanetThreeReachesTheFirstTwoScrollsBackToItAndF
     EXPECT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");  // the list of two starts over
     EXPECT_EQ(engine::Object::FindObjectsOfType<Level>(true).size(), 1u);
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
+
+TEST_F(PlanetMapTest, OnPlanetOneTheMiniMapLightsTheStartZoneAndATapOnItGivesTheAstronautBack) {
+    engine::Screen::SetResolution(1080, 1920);
+    std::shared_ptr<engine::ScriptedInput> touches = engine::ScriptedInput::Install();
+    RemoteReady();
+    LoadGameScene();
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
+    // Touches reach the screens through the scene's event system (made here when the scene
+    // has none of its own yet).
+    if (!engine::UI::EventSystem::Current())
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::UI::EventSystem>();
+    MiniMap* miniMap = SingletonMB<MiniMap>::Instance();
+    MapView* view = SingletonMB<MapView>::Instance();
+    Player* astronaut = SingletonMB<Player>::Instance();
+    ASSERT_NE(miniMap, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(astronaut, nullptr);
+    ASSERT_NE(view->CurrentMap(), nullptr);
+    EXPECT_EQ(view->m_CurrentMap, 0);
+
+    miniMap->DisplayMiniMap();
+    RunFrames(30, c_Frame);
+    EXPECT_TRUE(view->IsVisible());
+    EXPECT_TRUE(astronaut->IsBlockedBy(MapView::c_BlockOwner));
+    // Only the start bubble is inflated on a new planet.
+    std::string lit;
+    for (const engine::Ref<engine::GameObject>& zone : view->CurrentMap()->m_Zones) lit += zone->ActiveSelf() ? "1" : "0";
+    EXPECT_EQ(lit, "1000");
+    const Vector3 at = astronaut->GetTransform()->Position();
+    const engine::Vector2 expected = miniMap->ToMapPosition(at);
+    const engine::Rect world = view->m_WorldContainer->GetRect();
+    EXPECT_NEAR(view->m_PlayerSpot->AnchoredPosition().x, expected.x * world.width * 0.5f, 1e-3f);
+
+    int32_t closed = 0;
+    engine::Subscription listen = view->onMapOpened.Subscribe([&] { ++closed; });
+    touches->TouchDown(engine::Vector2(540.0f, 1500.0f)).TouchUp();
+    RunFrames(30, c_Frame);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_FALSE(astronaut->IsBlocked());
+    for (const std::string& line : m_Log.Lines(engine::LogType::Error))
+        EXPECT_EQ(line.find("Map"), std::string::npos) << line;
 }
 
 }  // namespace
