@@ -18,6 +18,8 @@ public:
     // What the label faces: the main camera's transform, fetched at creation.
     engine::Ref<engine::Transform> m_TargetTr;
 
+    // The object's own name stays reachable beside the label's.
+    using engine::Behaviour::SetName;
     void SetName(int32_t _Index, const std::string& _Text);
     // The label's rotation for a direction towards its target (unit or zero): it looks along
     // the direction crossed with the left axis, world up as up.
