@@ -16,6 +16,7 @@
 #include "framework/Tunables/DVR.h"
 #include "framework/Utils/Utilities.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/world/BubbleSpot.h"
 #include "platform/text/TextUtil.h"
 
 void Level::Fields(engine::FieldVisitor& _Visitor) {
@@ -92,8 +93,19 @@ int32_t Level::GetWorkerCount() const { return 0; }
 void Level::CreateWorkersEnding() {}
 
 engine::Vector3 Level::GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const {
-    (void)_Origin;
-    return engine::Vector3();
+    engine::Vector3 nearest;
+    float best = -1.0f;
+    // Earlier-listed spots win ties: only a strictly nearer one replaces the best.
+    for (BubbleSpot* spot : GetGameObject()->GetComponentsInChildren<BubbleSpot>(true)) {
+        if (!spot->IsInflated()) continue;
+        engine::Vector3 position = spot->GetTransform()->Position();
+        float distance = engine::Vector3::Distance(position, _Origin);
+        if (best < 0.0f || distance < best) {
+            best = distance;
+            nearest = position;
+        }
+    }
+    return nearest;
 }
 
 CurrencyData* Level::GetCurrencyDataFromName(const std::vector<engine::Ref<CurrencyData>>& _CurrencyDataList,
@@ -116,17 +128,6 @@ float Level::GetProgression() const {
 }
 
 OUTPOST_REGISTER_COMPONENT(Level)
-
-CurrencyData* Level::GetCurrencyDataFromName(const std::string& _Name) const {
-    auto lower = [](std::string _Text) {
-        for (char& c : _Text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return _Text;
-    };
-    const std::string wanted = lower(_Name);
-    for (const engine::Ref<CurrencyData>& data : m_LevelCurrencies)
-        if (CurrencyData* currency = data.Get(); currency && lower(currency->m_SaveKey) == wanted) return currency;
-    return nullptr;
-}
 
 namespace {
 const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<RepairableRemoteConfig::RepairableConfig>& _List,

@@ -19,6 +19,7 @@
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/DeskManager.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/World/TextEffect.h"
 
 using engine::Vector3;
 
@@ -311,6 +312,10 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_MoneyData", m_MoneyData);
     _Visitor.Field("m_PlayerUI", m_PlayerUI);
     _Visitor.Field("m_TouchGoalAlertCoolDown", m_TouchGoalAlertCoolDown);
+    _Visitor.Field("m_GoalNotReachEffect", m_GoalNotReachEffect);
+    _Visitor.Field("m_SaveWorkerEffect", m_SaveWorkerEffect);
+    _Visitor.Field("m_TouchGoalEffect", m_TouchGoalEffect);
+    _Visitor.Field("m_CollectFromExtractorEffect", m_CollectFromExtractorEffect);
     _Visitor.Field("m_MinSpeedFactor", m_MinSpeedFactor);
     _Visitor.Field("m_BubbleRadiusRange", m_BubbleRadiusRange);
     _Visitor.Field("m_TutoArrowTr", m_TutoArrowTr);

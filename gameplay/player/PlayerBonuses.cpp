@@ -52,12 +52,6 @@ void Player::ConnectActions() {
 
 void Player::DisconnectActions() { m_BonusListener.Unsubscribe(); }
 
-// After each upgrade bought or given during play, the upgrade effect.
-void Player::OnUpgradeApplied(bool _IsInit) {
-    if (_IsInit || !m_UpgradeFX) return;
-    engine::Instantiate(m_UpgradeFX.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
-}
-
 // --- Bonuses ----------------------------------------------------------------------------
 
 namespace {

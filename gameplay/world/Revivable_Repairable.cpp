@@ -118,7 +118,7 @@ void Revivable_Repairable::ApplyRemoteConfig(const RepairableRemoteConfig::Repai
     Level* level = SingletonMB<Level>::Instance();
     std::vector<NeedCurrency::Need> needs;
     for (const RepairableRemoteConfig::RepairableResourceConfig& resource : _RepairableConfig->resources) {
-        CurrencyData* data = level ? level->GetCurrencyDataFromName(resource.type) : nullptr;
+        CurrencyData* data = level ? Level::GetCurrencyDataFromName(level->m_LevelCurrencies, resource.type) : nullptr;
         if (data) needs.emplace_back(data, resource.amount);
     }
     NeedCurrency* need = m_NeedCurrency.Get();

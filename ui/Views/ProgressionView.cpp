@@ -16,6 +16,7 @@
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/CurrencyStr.h"
 #include "ui/Input/VisualJoystick.h"
+#include "ui/Views/SettingsView.h"
 
 OUTPOST_REGISTER_COMPONENT(ProgressionView)
 [[maybe_unused]] static const bool s_ProgressionViewMethods = [] {
@@ -318,9 +319,12 @@ void ProgressionView::OnBagButton() {
     if (Player* player = SingletonMB<Player>::Instance()) player->EnableDesk(true, true);
 }
 
-void ProgressionView::OnSettingsButton() { engine::Debug::Log("[ProgressionView] Settings button"); }
+void ProgressionView::OnSettingsButton() {
+    if (SettingsView* settings = SingletonMB<SettingsView>::Instance()) settings->Show();
+}
 
-void ProgressionView::OnShopButton() { engine::Debug::Log("[ProgressionView] Shop button"); }
+// The shop screen comes with the shop; until then the button has nothing to open.
+void ProgressionView::OnShopButton() { engine::Debug::LogWarning("[ProgressionView] No shop screen to open"); }
 
 void ProgressionView::Fields(engine::FieldVisitor& _Visitor) {
     View::Fields(_Visitor);
