@@ -249,7 +249,7 @@ TEST_F(PlanetMapTest, OnPlanetOneTheMiniMapLightsTheStartZoneAndATapOnItGivesThe
     // Only the start bubble is inflated on a new planet.
     std::string lit;
     for (const engine::Ref<engine::GameObject>& zone : view->CurrentMap()->m_Zones) lit += zone->ActiveSelf() ? "1" : "0";
-    EXPECT_EQ(lit, "1000");
+    EXPECT_EQ(lit, "10000");
     const Vector3 at = astronaut->GetTransform()->Position();
     const engine::Vector2 expected = miniMap->ToMapPosition(at);
     const engine::Rect world = view->m_WorldContainer->GetRect();
