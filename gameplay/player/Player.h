@@ -252,11 +252,7 @@ public:
     float m_HoverboardYOffset = 0.35f;
     float m_HoverboardRotation = 30.0f;
     float m_HoverboardTransitionDuration = 0.25f;
-    engine::TemplateRef<TextEffect> m_GoalNotReachEffect;
-    engine::TemplateRef<TextEffect> m_SaveWorkerEffect;
-    engine::TemplateRef<TextEffect> m_TouchGoalEffect;
     engine::TemplateRef<TextEffect> m_PermaUpgradeEffect;
-    engine::TemplateRef<TextEffect> m_CollectFromExtractorEffect;
     engine::TemplateRef<> m_PermaUpgradeFX;
     float m_DelayBetweenPermaUpgradeText = 0.5f;
     // Run time.
@@ -279,11 +275,7 @@ public:
     void Hoverboard(bool _Play);
     bool IsGoldenTool() const { return m_IsGoldenTool; }
 
-    // Floating texts and effects on the astronaut.
-    void PlayTouchGoalFX();
-    void PlaySaveWorkerFX();
-    void PlayGoalNotReachedFX(const std::string& _Text);
-    void PlayCollectFromExtractorFX();
+    // The chosen permanent bonuses, over the astronaut.
     // One text per chosen permanent bonus, spaced by m_DelayBetweenPermaUpgradeText.
     void PlayPermaUpgradeFX(const std::vector<std::string>& _ChosenTexts);
 
@@ -294,7 +286,6 @@ private:
     engine::Routine HoverboardCoroutine(bool _Play);
     engine::Routine GoldenSuitCoroutine();
     engine::Routine PermaUpgradeCoroutine(std::vector<std::string> _ChosenTexts);
-    TextEffect* SpawnTextEffect(const engine::TemplateRef<TextEffect>& _Template);
     engine::Subscription m_BonusListener;
     // ===== End of actions =====
 
