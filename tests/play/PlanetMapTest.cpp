@@ -12,7 +12,6 @@
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/UI/EventSystem.h"
 #include "engine/UI/Text.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/MeshRenderer.h"
@@ -223,16 +222,13 @@ TEST_F(PlanetMapTest, ArrivingAtPlanetThreeReachesTheFirstTwoScrollsBackToItAndF
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
-TEST_F(PlanetMapTest, OnPlanetOneTheMiniMapLightsTheStartZoneAndATapOnItGivesTheAstronautBack) {
+TEST_F(PlanetMapTest, OnPlanetOneTheHUDsMiniMapLightsTheStartZoneAndATapOnItGivesTheAstronautBack) {
     engine::Screen::SetResolution(1080, 1920);
     std::shared_ptr<engine::ScriptedInput> touches = engine::ScriptedInput::Install();
     RemoteReady();
     LoadGameScene();
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
-    // Touches reach the screens through the scene's event system (made here when the scene
-    // has none of its own yet).
-    if (!engine::UI::EventSystem::Current())
-        engine::GameObject::Create("EventSystem")->AddComponent<engine::UI::EventSystem>();
+    RunFrames(60, c_Frame);
     MiniMap* miniMap = SingletonMB<MiniMap>::Instance();
     MapView* view = SingletonMB<MapView>::Instance();
     Player* astronaut = SingletonMB<Player>::Instance();
@@ -242,7 +238,10 @@ TEST_F(PlanetMapTest, OnPlanetOneTheMiniMapLightsTheStartZoneAndATapOnItGivesThe
     ASSERT_NE(view->CurrentMap(), nullptr);
     EXPECT_EQ(view->m_CurrentMap, 0);
 
-    miniMap->DisplayMiniMap();
+    // The mini-map button shows once the camera has zoomed out.
+    ASSERT_TRUE(touches->Tap("Screens/ProgressionView/ZoomButton"));
+    RunFrames(90, c_Frame);
+    ASSERT_TRUE(touches->Tap("Screens/ProgressionView/MiniMapButton"));
     RunFrames(30, c_Frame);
     EXPECT_TRUE(view->IsVisible());
     EXPECT_TRUE(astronaut->IsBlockedBy(MapView::c_BlockOwner));
@@ -250,20 +249,20 @@ TEST_F(PlanetMapTest, OnPlanetOneTheMiniMapLightsTheStartZoneAndATapOnItGivesThe
     std::string lit;
     for (const engine::Ref<engine::GameObject>& zone : view->CurrentMap()->m_Zones) lit += zone->ActiveSelf() ? "1" : "0";
     EXPECT_EQ(lit, "10000");
-    const Vector3 at = astronaut->GetTransform()->Position();
-    const engine::Vector2 expected = miniMap->ToMapPosition(at);
+    const engine::Vector2 expected = miniMap->ToMapPosition(astronaut->GetTransform()->Position());
     const engine::Rect world = view->m_WorldContainer->GetRect();
     EXPECT_NEAR(view->m_PlayerSpot->AnchoredPosition().x, expected.x * world.width * 0.5f, 1e-3f);
+    EXPECT_NEAR(view->m_PlayerSpot->AnchoredPosition().y, expected.y * world.height * 0.5f, 1e-3f);
 
     int32_t closed = 0;
     engine::Subscription listen = view->onMapOpened.Subscribe([&] { ++closed; });
-    touches->TouchDown(engine::Vector2(540.0f, 1500.0f)).TouchUp();
+    touches->TapAt(engine::Vector2(540.0f, 1500.0f));
     RunFrames(30, c_Frame);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(view->IsVisible());
+    EXPECT_FALSE(astronaut->IsBlockedBy(MapView::c_BlockOwner));
     EXPECT_FALSE(astronaut->IsBlocked());
-    for (const std::string& line : m_Log.Lines(engine::LogType::Error))
-        EXPECT_EQ(line.find("Map"), std::string::npos) << line;
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
 }  // namespace
