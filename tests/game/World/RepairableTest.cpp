@@ -89,7 +89,8 @@ protected:
 TEST_F(RepairableTest, AnUntimedRepairCompletesWhenPaidAndIsSavedOnce) {
     Remote();
     Revivable_Barrage* barrage = MakeBarrage("EastBarrage", 0.0f);
-    EXPECT_EQ(Revivable_Repairable::All, (std::vector<Revivable_Repairable*>{barrage}));
+    ASSERT_EQ(Revivable_Repairable::All.size(), 1u);
+    EXPECT_EQ(Revivable_Repairable::All[0].Get(), barrage);
     barrage->Init(true);
     Frames(1);
     NeedCurrency* need = barrage->m_NeedCurrency.Get();
@@ -181,7 +182,10 @@ TEST_F(RepairableTest, TimeCutsByVideoAndTheirSizesAndAShortTimerOffersNone) {
             size_t shows = m_Ads.Rewarded->m_Shows.size();
             PressTimeCut(barrage);  // hidden while the astronaut is away: nothing
             EXPECT_EQ(m_Ads.Rewarded->m_Shows.size(), shows);
+            barrage->OnRVAvailable(true);  // as the advert manager reports it
             barrage->OnEnter(0);
+            Frames(1);  // the shown video option is reported as suggested
+            EXPECT_TRUE(m_Log.Contains("Suggest RV " + name + "Suggested"));
             PressTimeCut(barrage);
             ASSERT_EQ(m_Ads.Rewarded->m_Shows.size(), shows + 1);
             EXPECT_EQ(m_Ads.Rewarded->m_Shows.back(), "BarrageTimeReduce");
