@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ContentLog.h"
 #include "engine/LayerMask.h"
 #include "engine/UI/Button.h"
 #include "engine/physics/BoxCollider.h"
@@ -318,4 +319,16 @@ TEST_F(RepairableTest, TheLevelGivesEachBarricadeItsEntryByExactKey) {
     EXPECT_EQ(barrage->m_NeedCurrency->m_Needs[0].m_Count, 30);
     EXPECT_FALSE(other->HasRemoteConfig());
     EXPECT_EQ(other->m_NeedCurrency->m_Needs[0].m_Count, 10);
+}
+
+TEST_F(RepairableTest, TwoElementsOfOneKindWithOneNameAreAContentError) {
+    Remote();
+    MakeBarrage("Gate", 0.0f);
+    MakeBarrage("Gate", 10.0f);
+    MakeBarrage("OtherGate", 20.0f);
+    engine::ContentLog::ResetErrorCount();
+    m_Level->InitWorldElements();
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 1);
+    EXPECT_TRUE(m_Log.Contains("two Repairable elements are named \"Gate\""));
+    engine::ContentLog::ResetErrorCount();
 }
