@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ContentLog.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Resources.h"
@@ -52,6 +53,7 @@ protected:
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
         ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
+        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);  // the planet's content loads cleanly
         m_Player = SingletonMB<Player>::Instance();
         ASSERT_NE(m_Player, nullptr);
         EquipAstronaut();
