@@ -11,6 +11,7 @@
 #include "engine/Material.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/UI/Text.h"
 #include "engine/rendering/Mesh.h"
@@ -263,6 +264,28 @@ TEST_F(PlanetMapTest, OnPlanetOneTheHUDsMiniMapLightsTheStartZoneAndATapOnItGive
     EXPECT_FALSE(astronaut->IsBlockedBy(MapView::c_BlockOwner));
     EXPECT_FALSE(astronaut->IsBlocked());
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
+
+TEST_F(PlanetMapTest, WithoutAShipTemplateTheMapStillFadesToTheNextPlanetAndSaysWhy) {
+    SavedBefore("Level", platform::SaveValue(int32_t{2}));
+    RemoteReady();
+    LoadGameScene();
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
+    Game()->m_MetaSpaceShip = engine::TemplateRef<MetaSpaceShip>();
+    // Planets on the axis itself: every label goes to the same side.
+    Game()->m_MetaPlanetXOffset = 0.0f;
+    Fsm()->ChangePhase(GamePhase::WAITING_TO_LAUNCH);
+    Fsm()->ChangePhase(GamePhase::LAUNCH);
+    Fsm()->ChangePhase(GamePhase::META_VIEW);
+    for (const engine::Ref<MetaPlanetInfos>& label : Game()->m_MetaPlanetLabels)
+        EXPECT_FLOAT_EQ(label->GetTransform()->Position().x, -Game()->m_MetaPlanetNameXOffset);
+
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 900));
+    EXPECT_EQ(m_Phases.back(), "LOADING->GAME");
+    EXPECT_FALSE(Ship());
+    EXPECT_EQ(m_Log.Count("GameManager: m_MetaSpaceShip is not set or has no MetaSpaceShip"), 1u);
+    EXPECT_EQ(Save()->GetLevel(), 3);
+    EXPECT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
 }
 
 }  // namespace
