@@ -27,6 +27,8 @@
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/Revivable_Barrage.h"
 #include "monetisation/Ads/AdManager.h"
+#include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusManager.h"
 #include "support/game/GameSceneFixture.h"
 #include "support/sdk/ScriptedAds.h"
 #include "ui/World/BubbleSpotTimer.h"
@@ -305,4 +307,25 @@ TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownShowsItsWidgetInIt
     EXPECT_TRUE(barrage->IsRepaired());
     EXPECT_FALSE(barrage->GetTimerUI()->IsEnabled());
     EXPECT_FALSE(barrage->m_Blocker->Enabled());
+}
+
+TEST_F(PlanetOneBubblesTest, BonusesReachTheAstronautThroughTheBonusManager) {
+    RemoteReady(Tunables());
+    Play();
+    BonusManager* bonuses = SingletonMB<BonusManager>::Instance();
+    ASSERT_NE(bonuses, nullptr);
+    RVBonusData_HoverboardTimed board;
+    board.m_BonusKey = "HoverboardTimed";
+    board.m_Speed = 11.0f;
+    bonuses->ActivateBonus(&board, m_Player->GetTransform()->Position(), true);
+    EXPECT_TRUE(m_Player->m_IsHoverboard);
+    EXPECT_FLOAT_EQ(m_Player->m_HoverboardSpeed, 11.0f);
+    RVBonusData_SpaceCapsule capsule;
+    capsule.m_BonusKey = "SpaceCapsule";
+    capsule.m_currencyData = Data("Stone");
+    capsule.m_Amount = 7;
+    bonuses->ActivateBonus(&capsule, m_Player->GetTransform()->Position(), true);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Stone")), 7);
+    bonuses->ActivateBonus(&board, engine::Vector3::Zero(), false);
+    EXPECT_FALSE(m_Player->m_IsHoverboard);
 }
