@@ -10,6 +10,7 @@
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
@@ -69,6 +70,7 @@ void Player::Awake() {
     m_Bubble = circle;
     circle->Refresh(m_BubbleRadius);
 
+    if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->RegisterAttack(this);
     CurrencyWallet::Set(this);
     m_PhaseListener = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
@@ -84,6 +86,7 @@ void Player::OnDestroy() {
     m_UpgradeListener.Unsubscribe();
     DisconnectActions();
     if (CurrencyWallet::Get() == this) CurrencyWallet::Set(nullptr);
+    if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->UnregisterAttack(this);
     SingletonMB<Player>::OnDestroy();
 }
 

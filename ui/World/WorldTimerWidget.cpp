@@ -95,6 +95,7 @@ void WorldTimerWidget::ShowTimerOnly() {
 }
 
 void WorldTimerWidget::ApplyTicketLook() {
+    m_IsTicketLook = true;
     Activate(m_RVTicketIcon, true);
     if (engine::UI::Image* image = m_ButtonRVImage.Get()) image->SetSprite(m_RVTicketBackgroundSprite.Get());
     Activate(m_RVIcon, false);
@@ -104,6 +105,7 @@ void WorldTimerWidget::ApplyTicketLook() {
 }
 
 void WorldTimerWidget::ApplyVideoLook() {
+    m_IsTicketLook = false;
     Activate(m_RVTicketIcon, false);
     Activate(m_LoadingRV, !m_RVAvailable);
     Activate(m_RVIcon, m_RVAvailable);
@@ -111,6 +113,12 @@ void WorldTimerWidget::ApplyVideoLook() {
     if (engine::UI::Image* image = m_ButtonRVImage.Get()) image->SetSprite(m_RVBackgroundSprite.Get());
     m_IsRvOptionDisplayed = true;
     UpdateRvSuggestState();
+}
+
+WorldTimerWidget::CutLook WorldTimerWidget::GetCutLook() const {
+    if (!m_IsTimeCutShown) return CutLook::None;
+    if (m_IsTicketLook) return CutLook::Ticket;
+    return m_RVAvailable ? CutLook::Video : CutLook::Loading;
 }
 
 void WorldTimerWidget::RVTicketQuantityChanged() {

@@ -26,6 +26,9 @@ class RendererVisibilityNotifier;
 // reports a shown video option to analytics one frame after it appears.
 class WorldTimerWidget : public FollowCamera {
 public:
+    // What the button shows of a time cut.
+    enum class CutLook : int32_t { None = 0, Ticket = 1, Video = 2, Loading = 3 };
+
     // Designer-set.
     engine::Ref<engine::UI::Button> m_InflateButton;
     engine::Ref<engine::GameObject> m_Container;
@@ -67,6 +70,7 @@ public:
     const std::string& TimeCutCaption() const;
     // Whether the button shows its time-cut side (ticket, video or loading look).
     bool IsTimeCutShown() const { return m_IsTimeCutShown; }
+    CutLook GetCutLook() const;
 
     void OnCameraZoomFactorChanged(float _ZoomFactor) override;
     void Awake() override;
@@ -92,6 +96,7 @@ protected:
     void SetButtonInteractable();
 
     bool m_IsTimeCutShown = false;
+    bool m_IsTicketLook = false;
 
 private:
     engine::Routine CheckRvSuggestDelayed();
