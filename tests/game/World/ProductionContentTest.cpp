@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/GrindCurrency.h"
+#include "gameplay/world/GrindableManager.h"
 #include "gameplay/world/HUB.h"
 #include "gameplay/world/Revivable.h"
 #include "support/game/FrameworkContent.h"
@@ -87,6 +89,50 @@ TEST_F(ProductionContentTest, ATreeTakesThreeChopsPerStageAndDropsWood) {
     while (!tree->GrindHit(engine::Vector3::Zero(), 0, 0, true)) ++hits;
     EXPECT_EQ(hits + 1, 3);
     EXPECT_EQ(CountItems(m_Wood), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Planet 2 carries the production: its HUB, food depot, gold extractor and nodes on one
+// walkable ground under the start bubble.
+class PlanetTwoProduction : public outpost::gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        CreateSaveManager();
+    }
+    gametest::ContentRootScope m_Content{std::string(OUTPOST_CONTENT_DIR)};
+};
+
+TEST_F(PlanetTwoProduction, TheLevelCarriesItsMachinesAndEveryNodeIsReachedFromTheHub) {
+    engine::LogCapture capture;
+    auto* original = engine::Resources::Load<engine::Template>("Levels/Planet2");
+    ASSERT_NE(original, nullptr);
+    engine::GameObject* level = engine::Instantiate(original);
+    ASSERT_NE(level, nullptr);
+    Rt().Step(0.02);
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+    HUB* hub = HUB::Instance();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(FoodDepot::Instance(), nullptr);
+    ToolManager* tools = ToolManager::Instance();
+    GrindableManager* grindables = GrindableManager::Instance();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(grindables, nullptr);
+    std::vector<GrindCurrency*> nodes = engine::Object::FindObjectsOfType<GrindCurrency>(true);
+    EXPECT_EQ(nodes.size(), 5u);
+    std::set<std::string> names;
+    for (GrindCurrency* node : nodes) {
+        const std::string name = node->GetGameObject()->Name();
+        EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_NE(tools->GetTool(node->GetCurrencyData()), nullptr) << name;
+        EXPECT_TRUE(grindables->HasPathTo(hub->GetTransform()->Position(), node->GetTransform()->Position())) << name;
+    }
+    auto* extractor = engine::Object::FindObjectsOfType<GenerateCurrency>(true).front();
+    EXPECT_EQ(extractor->m_CurrencyData->m_SaveKey, "Gold");
+    EXPECT_EQ(extractor->GetUpgradeData()->m_SaveKey, "Extractor_Gold");
 }
 
 }  // namespace
