@@ -19,6 +19,7 @@
 #include "gameplay/world/GrindableManager.h"
 #include "gameplay/world/HUB.h"
 #include "gameplay/world/Revivable.h"
+#include "ui/World/DisplayNeedCompletion.h"
 #include "support/game/FrameworkContent.h"
 
 namespace {
@@ -63,8 +64,12 @@ TEST_F(ProductionContentTest, TheExtractorIsBoughtWithWoodAndThenProducesWood) {
     go->GetComponent<Revivable>()->Revive(true);
     NeedCurrency* need = machine->m_NeedCurrency.Get();
     ASSERT_TRUE(need->IsEnabled());
+    ASSERT_TRUE(machine->m_DisplayNeedCompletionZone);  // the unlock gauge
+    machine->SetCurrentGoal(true);
+    EXPECT_TRUE(machine->m_DisplayNeedCompletionZone->m_IsCurrentGoal);
     need->GiveCurrency(MakeItem(m_Wood), need->GetCurrencyNeededAmount(m_Wood));
     ASSERT_TRUE(machine->IsGenerating());
+    EXPECT_TRUE(machine->m_DisplayNeedCompletionZone->IsCompleted());
     EXPECT_TRUE(machine->m_Extractor->m_RepairedModel->ActiveSelf());
     EXPECT_EQ(machine->m_MaxCapacity, 10);
     Frames(4.1);
