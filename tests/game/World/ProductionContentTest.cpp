@@ -81,6 +81,8 @@ TEST_F(ProductionContentTest, TheHubAndTheDepotStartWithTheirFirstCapacities) {
     auto* depot = Place("FoodDepot", {5, 0, 10})->GetComponent<FoodDepot>();
     Rt().Step(0.02);
     EXPECT_EQ(hub->m_StorageCapacity, 30);
+    EXPECT_EQ(hub->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("CollectCurrency"));
+    EXPECT_EQ(depot->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("NeedCurrency"));
     EXPECT_EQ(hub->m_WorkerTargetLocks.size(), 4u);
     EXPECT_EQ(depot->m_MaxFoodAmount, 60);
     EXPECT_EQ(depot->GetCurrencyNeededAmount(m_Food), 12);
