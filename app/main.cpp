@@ -38,9 +38,9 @@
 #include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
 #include "platform/tasks/ManualClock.h"
-#include "sdk/foundation/Startup/SdkStartup.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
+#include "sdk/startup/SdkStartup.h"
 
 namespace {
 

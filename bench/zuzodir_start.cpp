@@ -27,10 +27,10 @@
 #include "sdk/foundation/Orbix/NuvioBridge.h"
 #include "sdk/foundation/Orbix/Orbix.h"
 #include "sdk/foundation/Orbix/Privacy/PrivacyService.h"
-#include "sdk/foundation/Startup/SdkStartup.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Tarsk/DvrDatabase.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
+#include "sdk/startup/SdkStartup.h"
 
 namespace fs = std::filesystem;
 using namespace Nuvio::Sdk;

@@ -1,6 +1,9 @@
 #include "gameplay/missions/Level.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "engine/ContentLog.h"
 
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/world/BubbleSpot.h"
@@ -16,6 +19,7 @@
 #include "framework/Tunables/DVR.h"
 #include "framework/Utils/Utilities.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/world/BubbleSpot.h"
 #include "platform/text/TextUtil.h"
 
 void Level::Fields(engine::FieldVisitor& _Visitor) {
@@ -92,8 +96,19 @@ int32_t Level::GetWorkerCount() const { return 0; }
 void Level::CreateWorkersEnding() {}
 
 engine::Vector3 Level::GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const {
-    (void)_Origin;
-    return engine::Vector3();
+    engine::Vector3 nearest;
+    float best = -1.0f;
+    // Earlier-listed spots win ties: only a strictly nearer one replaces the best.
+    for (BubbleSpot* spot : GetGameObject()->GetComponentsInChildren<BubbleSpot>(true)) {
+        if (!spot->IsInflated()) continue;
+        engine::Vector3 position = spot->GetTransform()->Position();
+        float distance = engine::Vector3::Distance(position, _Origin);
+        if (best < 0.0f || distance < best) {
+            best = distance;
+            nearest = position;
+        }
+    }
+    return nearest;
 }
 
 CurrencyData* Level::GetCurrencyDataFromName(const std::vector<engine::Ref<CurrencyData>>& _CurrencyDataList,
@@ -117,17 +132,6 @@ float Level::GetProgression() const {
 
 OUTPOST_REGISTER_COMPONENT(Level)
 
-CurrencyData* Level::GetCurrencyDataFromName(const std::string& _Name) const {
-    auto lower = [](std::string _Text) {
-        for (char& c : _Text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return _Text;
-    };
-    const std::string wanted = lower(_Name);
-    for (const engine::Ref<CurrencyData>& data : m_LevelCurrencies)
-        if (CurrencyData* currency = data.Get(); currency && lower(currency->m_SaveKey) == wanted) return currency;
-    return nullptr;
-}
-
 namespace {
 const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<RepairableRemoteConfig::RepairableConfig>& _List,
                                                           const std::string& _Key) {
@@ -137,10 +141,28 @@ const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<Repa
 }
 }  // namespace
 
+// The spots and repairables save their state under their object's name alone: two of one
+// kind with the same name would share it.
+template <class T>
+static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+    std::vector<std::string> seen;
+    for (T* element : _Elements) {
+        const std::string& name = element->GetGameObject()->Name();
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            engine::ContentLog::Error(std::string("[Level] two ") + _Family + " elements are named \"" + name +
+                                      "\": they would share their saved state");
+        else
+            seen.push_back(name);
+    }
+}
+
 void Level::InitWorldElements() {
     engine::GameObject* root = GetGameObject();
     const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
-    for (BubbleSpot* spot : root->GetComponentsInChildren<BubbleSpot>(true)) spot->Initialize(bubbles);
+    const std::vector<BubbleSpot*> spots = root->GetComponentsInChildren<BubbleSpot>(true);
+    CheckUniqueNames(spots, "BubbleSpot");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
+    for (BubbleSpot* spot : spots) spot->Initialize(bubbles);
     if (!m_RepairablesConfig) return;
     const RepairableRemoteConfig& config = *m_RepairablesConfig;
     for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {

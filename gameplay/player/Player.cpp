@@ -10,6 +10,7 @@
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
@@ -19,6 +20,7 @@
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/DeskManager.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/World/TextEffect.h"
 
 using engine::Vector3;
 
@@ -68,6 +70,7 @@ void Player::Awake() {
     m_Bubble = circle;
     circle->Refresh(m_BubbleRadius);
 
+    if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->RegisterAttack(this);
     CurrencyWallet::Set(this);
     m_PhaseListener = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
@@ -83,6 +86,7 @@ void Player::OnDestroy() {
     m_UpgradeListener.Unsubscribe();
     DisconnectActions();
     if (CurrencyWallet::Get() == this) CurrencyWallet::Set(nullptr);
+    if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->UnregisterAttack(this);
     SingletonMB<Player>::OnDestroy();
 }
 
@@ -311,6 +315,10 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_MoneyData", m_MoneyData);
     _Visitor.Field("m_PlayerUI", m_PlayerUI);
     _Visitor.Field("m_TouchGoalAlertCoolDown", m_TouchGoalAlertCoolDown);
+    _Visitor.Field("m_GoalNotReachEffect", m_GoalNotReachEffect);
+    _Visitor.Field("m_SaveWorkerEffect", m_SaveWorkerEffect);
+    _Visitor.Field("m_TouchGoalEffect", m_TouchGoalEffect);
+    _Visitor.Field("m_CollectFromExtractorEffect", m_CollectFromExtractorEffect);
     _Visitor.Field("m_MinSpeedFactor", m_MinSpeedFactor);
     _Visitor.Field("m_BubbleRadiusRange", m_BubbleRadiusRange);
     _Visitor.Field("m_TutoArrowTr", m_TutoArrowTr);

@@ -90,6 +90,10 @@ public:
     engine::Ref<CurrencyData> m_MoneyData;
     engine::Ref<PlayerUI> m_PlayerUI;
     float m_TouchGoalAlertCoolDown = 20.0f;
+    engine::TemplateRef<TextEffect> m_GoalNotReachEffect;
+    engine::TemplateRef<TextEffect> m_SaveWorkerEffect;
+    engine::TemplateRef<TextEffect> m_TouchGoalEffect;
+    engine::TemplateRef<TextEffect> m_CollectFromExtractorEffect;
     float m_MinSpeedFactor = 0.4f;
     engine::Vector2 m_BubbleRadiusRange{1.0f, 3.0f};
     engine::Ref<engine::Transform> m_TutoArrowTr;
@@ -171,6 +175,19 @@ public:
                       engine::Vector3 _FromPos);
     void GiveCurrencyCheat();
 
+    // Floating texts on the astronaut.
+    void PlayGoalNotReachedFX(const std::string& _Text);
+    void PlaySaveWorkerFX();
+    void PlayTouchGoalFX();
+    void PlayCollectFromExtractorFX();
+
+    // Selling pays amount x multiplier x the resource's selling price in money.
+    void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, int32_t _Multiplier, bool _WithAnimation,
+                      bool _WorldPos, engine::Vector3 _FromPos);
+    // Everything held of the resource.
+    void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Multiplier, bool _WithAnimation, bool _WorldPos,
+                      engine::Vector3 _FromPos);
+
     // Opens or closes the desk: from the HUD's bag buttons (_FromUI) in place, from the
     // world desk by walking to its spot with the desk camera.
     void EnableDesk(bool _Enable, bool _FromUI);
@@ -219,7 +236,7 @@ public:
     int32_t m_GrindableLayer = -1;
 
 
-    // ===== Actions: selling, bonuses, hoverboard, golden suit, launch sale, floating texts =====
+    // ===== Actions: selling lists, bonuses, hoverboard, golden suit, permanent-bonus texts =====
     // (PlayerSelling.cpp, PlayerBonuses.cpp, PlayerEffects.cpp)
     // Designer-set.
     engine::Ref<engine::Renderer> m_Renderer;  // the suit
@@ -235,11 +252,7 @@ public:
     float m_HoverboardYOffset = 0.35f;
     float m_HoverboardRotation = 30.0f;
     float m_HoverboardTransitionDuration = 0.25f;
-    engine::TemplateRef<TextEffect> m_GoalNotReachEffect;
-    engine::TemplateRef<TextEffect> m_SaveWorkerEffect;
-    engine::TemplateRef<TextEffect> m_TouchGoalEffect;
     engine::TemplateRef<TextEffect> m_PermaUpgradeEffect;
-    engine::TemplateRef<TextEffect> m_CollectFromExtractorEffect;
     engine::TemplateRef<> m_PermaUpgradeFX;
     float m_DelayBetweenPermaUpgradeText = 0.5f;
     // Run time.
@@ -248,13 +261,6 @@ public:
     engine::Ref<engine::GameObject> m_HoverboardGo;
     engine::RoutineHandle m_HoverboardCoroutine;
 
-    // Selling: the value (amount x multiplier x selling price) is paid in money and each
-    // sale is reported as a resource event.
-    void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, int32_t _Multiplier, bool _WithAnimation,
-                      bool _WorldPos, engine::Vector3 _FromPos);
-    // Everything held of the resource.
-    void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Multiplier, bool _WithAnimation, bool _WorldPos,
-                      engine::Vector3 _FromPos);
     // Prices (and with _Sell sells, without animation) every listed resource held.
     int32_t SellCurrenciesAmount(const std::vector<CurrencyData*>& _CurrencyList, int32_t _Multiplier, bool _Sell);
     void SellCurrencies(const std::vector<CurrencyData*>& _CurrencyList, int32_t _Multiplier, bool _WithAnimation,
@@ -269,25 +275,17 @@ public:
     void Hoverboard(bool _Play);
     bool IsGoldenTool() const { return m_IsGoldenTool; }
 
-    // Floating texts and effects on the astronaut.
-    void PlayTouchGoalFX();
-    void PlaySaveWorkerFX();
-    void PlayGoalNotReachedFX(const std::string& _Text);
-    void PlayCollectFromExtractorFX();
-    // One text per chosen permanent bonus, spaced by m_DelayBetweenPermaUpgradeText.
+    // One text per chosen permanent bonus over the astronaut, spaced by
+    // m_DelayBetweenPermaUpgradeText.
     void PlayPermaUpgradeFX(const std::vector<std::string>& _ChosenTexts);
 
 private:
     void ConnectActions();
     void ActionFields(engine::FieldVisitor& _Visitor);
     void DisconnectActions();
-    void OnUpgradeApplied(bool _IsInit);
-    void StartLaunchSale();
     engine::Routine HoverboardCoroutine(bool _Play);
     engine::Routine GoldenSuitCoroutine();
-    engine::Routine LaunchSaleCoroutine();
     engine::Routine PermaUpgradeCoroutine(std::vector<std::string> _ChosenTexts);
-    TextEffect* SpawnTextEffect(const engine::TemplateRef<TextEffect>& _Template);
     engine::Subscription m_BonusListener;
     // ===== End of actions =====
 
@@ -307,9 +305,11 @@ private:
     void OnDeskReached();
     void OnSpaceshipReached();
     void PurgeTriggers();
+    TextEffect* SpawnText(const engine::TemplateRef<TextEffect>& _Template);
 
     engine::Routine GoToPosCoroutine(engine::Vector3 _Destination, std::function<void()> _OnEnded);
     engine::Routine DieCoroutine();
+    engine::Routine LaunchSaleCoroutine();
 
     engine::Ref<FSMManager> m_FSMManager;
     engine::Ref<MainCamera> m_MainCamera;

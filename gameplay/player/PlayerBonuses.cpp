@@ -30,11 +30,7 @@ void Player::ActionFields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_HoverboardYOffset", m_HoverboardYOffset);
     _Visitor.Field("m_HoverboardRotation", m_HoverboardRotation);
     _Visitor.Field("m_HoverboardTransitionDuration", m_HoverboardTransitionDuration);
-    _Visitor.Field("m_GoalNotReachEffect", m_GoalNotReachEffect);
-    _Visitor.Field("m_SaveWorkerEffect", m_SaveWorkerEffect);
-    _Visitor.Field("m_TouchGoalEffect", m_TouchGoalEffect);
     _Visitor.Field("m_PermaUpgradeEffect", m_PermaUpgradeEffect);
-    _Visitor.Field("m_CollectFromExtractorEffect", m_CollectFromExtractorEffect);
     _Visitor.Field("m_PermaUpgradeFX", m_PermaUpgradeFX);
     _Visitor.Field("m_DelayBetweenPermaUpgradeText", m_DelayBetweenPermaUpgradeText);
 }
@@ -51,12 +47,6 @@ void Player::ConnectActions() {
 }
 
 void Player::DisconnectActions() { m_BonusListener.Unsubscribe(); }
-
-// After each upgrade bought or given during play, the upgrade effect.
-void Player::OnUpgradeApplied(bool _IsInit) {
-    if (_IsInit || !m_UpgradeFX) return;
-    engine::Instantiate(m_UpgradeFX.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
-}
 
 // --- Bonuses ----------------------------------------------------------------------------
 

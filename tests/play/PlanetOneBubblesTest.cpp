@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ContentLog.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Resources.h"
@@ -25,6 +27,8 @@
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/Revivable_Barrage.h"
 #include "monetisation/Ads/AdManager.h"
+#include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusManager.h"
 #include "support/game/GameSceneFixture.h"
 #include "support/sdk/ScriptedAds.h"
 #include "ui/World/BubbleSpotTimer.h"
@@ -51,6 +55,7 @@ protected:
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
         ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
+        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);  // the planet's content loads cleanly
         m_Player = SingletonMB<Player>::Instance();
         ASSERT_NE(m_Player, nullptr);
         EquipAstronaut();
@@ -133,12 +138,13 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     RemoteReady(Tunables());
     Play();
     CircleManager* circles = SingletonMB<CircleManager>::Instance();
-    BubbleSpot* center = Spot("CenterBubble");
+    BubbleSpot* center = Spot("Bubble_Start");
+    BubbleSpot* first = Spot("Bubble_North");
     BubbleSpot* east = Spot("EastCloseBubble");
-    BubbleSpot* north = Spot("NorthBubble");
+    BubbleSpot* north = Spot("FarNorthBubble");
     BubbleSpot* south = Spot("SouthCloseBubble");
     auto* barrage = Find("EastBarrage")->GetComponent<Revivable_Barrage>();
-    ASSERT_TRUE(center && east && north && south && barrage);
+    ASSERT_TRUE(center && first && east && north && south && barrage);
     EXPECT_TRUE(center->IsInflated());
     EXPECT_TRUE(east->IsRevived());
     EXPECT_TRUE(south->IsRevived());
@@ -166,9 +172,17 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     StandAway();
     Seconds(5.0);  // the growth: a second's wait, then two seconds of growth
     EXPECT_FLOAT_EQ(east->GetCircle()->m_Radius, 9.0f);
-    EXPECT_TRUE(north->IsRevived());
     EXPECT_TRUE(barrage->IsRevived());
+    EXPECT_FALSE(north->IsRevived());
     EXPECT_NE(circles->DumpOutline(), outlineBefore);
+
+    // The first bubble to the north reaches the far one.
+    StandAt(first->GetNeedCurrency());
+    Seconds(3.0);
+    EXPECT_TRUE(first->IsInflated());
+    StandAway();
+    Seconds(4.0);
+    EXPECT_TRUE(north->IsRevived());
 
     // The barricade: paid, its rocks go and its obstacle no longer blocks.
     StandAt(barrage->m_NeedCurrency.Get());
@@ -196,7 +210,7 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     NewStore();
     Play();
     east = Spot("EastCloseBubble");
-    north = Spot("NorthBubble");
+    north = Spot("FarNorthBubble");
     south = Spot("SouthCloseBubble");
     barrage = Find("EastBarrage")->GetComponent<Revivable_Barrage>();
     EXPECT_TRUE(east->IsInflated());
@@ -233,6 +247,7 @@ struct PayloadCase {
     const char* payload;
     int eastWood;
 };
+inline void PrintTo(const PayloadCase& _Case, std::ostream* _Out) { *_Out << _Case.payload; }
 
 class PlanetOneBubblePayloadTest : public PlanetOneBubblesTest, public ::testing::WithParamInterface<PayloadCase> {
 };
@@ -292,4 +307,25 @@ TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownShowsItsWidgetInIt
     EXPECT_TRUE(barrage->IsRepaired());
     EXPECT_FALSE(barrage->GetTimerUI()->IsEnabled());
     EXPECT_FALSE(barrage->m_Blocker->Enabled());
+}
+
+TEST_F(PlanetOneBubblesTest, BonusesReachTheAstronautThroughTheBonusManager) {
+    RemoteReady(Tunables());
+    Play();
+    BonusManager* bonuses = SingletonMB<BonusManager>::Instance();
+    ASSERT_NE(bonuses, nullptr);
+    RVBonusData_HoverboardTimed board;
+    board.m_BonusKey = "HoverboardTimed";
+    board.m_Speed = 11.0f;
+    bonuses->ActivateBonus(&board, m_Player->GetTransform()->Position(), true);
+    EXPECT_TRUE(m_Player->m_IsHoverboard);
+    EXPECT_FLOAT_EQ(m_Player->m_HoverboardSpeed, 11.0f);
+    RVBonusData_SpaceCapsule capsule;
+    capsule.m_BonusKey = "SpaceCapsule";
+    capsule.m_currencyData = Data("Stone");
+    capsule.m_Amount = 7;
+    bonuses->ActivateBonus(&capsule, m_Player->GetTransform()->Position(), true);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Stone")), 7);
+    bonuses->ActivateBonus(&board, engine::Vector3::Zero(), false);
+    EXPECT_FALSE(m_Player->m_IsHoverboard);
 }

@@ -16,7 +16,8 @@ namespace Nuvio::Sdk::Foundation {
 // "Basic " + Base64 of the UTF-8 bytes of user name, ":" and password. A user name that
 // holds ":" cannot be told apart from the password by the server; it is logged as an
 // error and used all the same. The password never appears in a log line.
-// Configuration reads it under "Username" and "Password" (HttpAuthenticationTypes.h).
+// Configuration reads it under "Username" and "Password"; its member table is defined beside
+// the configuration's serialisation (BasicHttpAuthenticationMembers.cpp, HttpAuthenticationTypes.h).
 class BasicHttpAuthentication final : public IHttpAuthentication {
 public:
     BasicHttpAuthentication();

@@ -12,8 +12,8 @@ class MemberTable;
 namespace Nuvio::Sdk::Metrics {
 
 // Plain configuration records of the per-output metric filter; members are named as in
-// the configuration, and each lists its members for the configuration reader
-// (FilterRulesetMembers.cpp).
+// the configuration, and each lists its members for the configuration reader (defined beside
+// the configuration's serialisation, FilterRulesetMembers.cpp).
 struct FilteringRule {
     bool Allowed = false;
 

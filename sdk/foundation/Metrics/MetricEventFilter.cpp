@@ -5,8 +5,9 @@
 namespace Nuvio::Sdk::Metrics {
 
 bool MetricEventFilter::NameMatches(const std::string& _baseName, const std::string& _metricName) {
-    if (!platform::StartsWithIgnoreCaseAscii(_metricName, _baseName)) return false;
-    return _metricName.size() == _baseName.size() || _metricName[_baseName.size()] == '.';
+    const size_t matched = platform::MatchPrefixIgnoreCaseInvariant(_metricName, _baseName);
+    if (matched == std::string::npos) return false;
+    return _metricName.size() == matched || _metricName[matched] == '.';
 }
 
 bool MetricEventFilter::Matches(const MetricFilteringRule& _rule, const MetricEvent& _event) const {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/text/TextUtil.h"
 #include "sdk/foundation/Logging/LoggerFactory.h"
 #include "sdk/foundation/Tarsk/DynamicVariable.h"
 
@@ -116,7 +117,7 @@ void DvrDatabase::UpdateOne(const std::string& key, const json& value) {
     if (previous != StoreKind::None && previous != kind) RemoveTyped(previous, key);
     Raw.AddOrSet(key, value);
 
-    const std::string upper = DvrKeys::ToUpperInvariant(key);
+    const std::string upper = platform::ToUpperInvariant(key);
     switch (kind) {
         case StoreKind::String: {
             std::string text = value.is_string() ? value.get<std::string>() : value.dump();

@@ -1,15 +1,10 @@
 #include "sdk/foundation/Tarsk/DvrKeys.h"
 
-#include <algorithm>
-
 namespace RavuvEvora::Tarsk {
-namespace {
-constexpr char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-}  // namespace
 
 std::string_view DvrKeys::WithoutLegacyPrefix(std::string_view key) {
     if (key.size() < 2 || key[1] != '_') return key;
-    switch (Fold(key[0])) {
+    switch (platform::ToUpperAscii(key[0])) {
         case 'B':
         case 'I':
         case 'F':
@@ -18,29 +13,17 @@ std::string_view DvrKeys::WithoutLegacyPrefix(std::string_view key) {
     }
 }
 
-std::string DvrKeys::ToUpperInvariant(std::string_view key) {
-    std::string out(key);
-    std::transform(out.begin(), out.end(), out.begin(), Fold);
-    return out;
-}
-
 DvrKeys::FoldedKey::FoldedKey(std::string_view key) {
     if (key.size() <= m_short.size()) {
-        std::transform(key.begin(), key.end(), m_short.begin(), Fold);
-        m_size = key.size();
-    } else {
-        m_long = ToUpperInvariant(key);
+        char* out = m_short.data();
+        size_t n = 0;
+        for (; n < key.size() && static_cast<unsigned char>(key[n]) < 0x80; ++n) out[n] = platform::ToUpperAscii(key[n]);
+        if (n == key.size()) {
+            m_size = n;
+            return;
+        }
     }
-}
-
-bool DvrKeys::CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        auto ca = static_cast<unsigned char>(Fold(a[i]));
-        auto cb = static_cast<unsigned char>(Fold(b[i]));
-        if (ca != cb) return ca < cb;
-    }
-    return a.size() < b.size();
+    m_long = platform::ToUpperInvariant(key);
 }
 
 }  // namespace RavuvEvora::Tarsk

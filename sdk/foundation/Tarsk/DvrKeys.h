@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/TextUtil.h"
+
 namespace RavuvEvora::Tarsk {
 
 // Key rules shared by every remote-variable store.
@@ -14,10 +16,8 @@ struct DvrKeys {
     // Drops a legacy prefix: a key of two or more characters whose second character is '_'
     // and whose first is B, I, F or S in either case loses its first two characters.
     static std::string_view WithoutLegacyPrefix(std::string_view key);
-    // Invariant upper case (ASCII letters; other bytes unchanged).
-    static std::string ToUpperInvariant(std::string_view key);
-
-    // A key in upper case, held on the stack when short (lookups allocate nothing).
+    // A key in invariant upper case, held on the stack when short and plain ASCII (the usual
+    // lookups allocate nothing).
     class FoldedKey {
     public:
         explicit FoldedKey(std::string_view key);
@@ -29,11 +29,8 @@ struct DvrKeys {
         std::string m_long;
     };
 
-    // Orders keys without regard to case (ASCII letters folded; other bytes compared as is).
-    struct CaseInsensitiveLess {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
+    // Orders keys without regard to case (invariant culture).
+    using CaseInsensitiveLess = platform::LessIgnoreCaseInvariant;
 };
 
 }  // namespace RavuvEvora::Tarsk

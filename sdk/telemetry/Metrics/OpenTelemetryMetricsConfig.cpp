@@ -1,7 +1,7 @@
 #include "sdk/telemetry/Metrics/OpenTelemetryMetricsConfig.h"
 
+#include "sdk/config/Serialization/HttpAuthenticationTypes.h"
 #include "sdk/config/Serialization/JsonSerializer.h"
-#include "sdk/foundation/Http/HttpAuthenticationTypes.h"
 
 namespace Nuvio::Sdk::OpenTelemetry {
 

@@ -117,12 +117,83 @@ TEST(Utf8Test, ValidationAndRepair) {
     EXPECT_EQ(Utf8::Sanitize("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
 }
 
-TEST(TextUtilTest, InvariantCaseRules) {
+TEST(TextUtilTest, AsciiCaseRules) {
     EXPECT_TRUE(platform::EqualsIgnoreCaseAscii("B_Speed", "b_SPEED"));
     EXPECT_FALSE(platform::EqualsIgnoreCaseAscii("speed", "speeds"));
-    EXPECT_EQ(platform::ToUpperInvariant("Sell_é"), "SELL_é");
+    EXPECT_FALSE(platform::EqualsIgnoreCaseAscii("v\xC3\xA9lo", "V\xC3\x89LO"));  // protocol text: ASCII only
     EXPECT_TRUE(platform::LessIgnoreCaseAscii{}("apple", "BANANA"));
     EXPECT_EQ(platform::TrimAsciiWhitespace("  x y\t\r\n"), "x y");
+}
+
+// The invariant culture maps each code point to its simple partner, whatever the device's
+// language: no full mappings (ß), and no Turkic pairing of the dotted and dotless i.
+TEST(TextUtilTest, InvariantUpperAndLowerCase) {
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    } cases[] = {
+        {"Sell_\xC3\xA9", "SELL_\xC3\x89", "sell_\xC3\xA9"},                  // Sell_é
+        {"v\xC3\xA9lo", "V\xC3\x89LO", "v\xC3\xA9lo"},                         // vélo
+        {"stra\xC3\x9F" "e", "STRA\xC3\x9F" "E", "stra\xC3\x9F" "e"},           // ß stays, never "SS"
+        {"\xE1\xBA\x9E", "\xE1\xBA\x9E", "\xC3\x9F"},                          // capital ẞ lowers to ß
+        {"i", "I", "i"},                                                       // not İ
+        {"I", "I", "i"},                                                       // not ı
+        {"\xC4\xB1", "\xC4\xB1", "\xC4\xB1"},                                    // ı has no partner
+        {"\xC4\xB0", "\xC4\xB0", "\xC4\xB0"},                                    // İ has no partner
+        {"\xD0\xB6\xCE\xBB", "\xD0\x96\xCE\x9B", "\xD0\xB6\xCE\xBB"},          // Cyrillic and Greek
+        {"\xC5\xBF", "S", "\xC5\xBF"},                                           // long s: shorter upper form
+        {"\xC9\x90", "\xE2\xB1\xAF", "\xC9\x90"},                               // ɐ: longer upper form
+        {"\xF0\x90\x90\xA8", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},          // outside the BMP
+        {"a\xFF" "b\xC3", "A\xFF" "B\xC3", "a\xFF" "b\xC3"},                     // broken bytes kept
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::ToUpperInvariant(c.text), c.upper) << c.text;
+        EXPECT_EQ(platform::ToLowerInvariant(c.text), c.lower) << c.text;
+    }
+}
+
+TEST(TextUtilTest, InvariantComparisonIgnoringCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"v\xC3\xA9lo", "V\xC3\x89LO", true},         // vélo / VÉLO
+        {"v\xC3\xA9lo", "VELO", false},
+        {"stra\xC3\x9F" "e", "STRA\xC3\x9F" "E", true},
+        {"stra\xC3\x9F" "e", "STRASSE", false},         // a locale's full mapping would say equal
+        {"\xC4\xB1", "I", false},                       // ı / I
+        {"\xC4\xB0", "i", false},                       // İ / i
+        {"i", "I", true},
+        {"\xC5\xBF" "peed", "SPEED", true},              // ſ folds to S, so lengths may differ
+        {"speed", "speeds", false},
+        {"a\xFF", "A\xFF", true},
+        {"a\xFF", "a\xFE", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::EqualsIgnoreCaseInvariant(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(platform::EqualsIgnoreCaseInvariant(c.b, c.a), c.equal) << c.b << " / " << c.a;
+        const int forward = platform::CompareIgnoreCaseInvariant(c.a, c.b);
+        EXPECT_EQ(forward == 0, c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(platform::CompareIgnoreCaseInvariant(c.b, c.a), -forward) << c.a << " / " << c.b;
+    }
+    platform::LessIgnoreCaseInvariant less;
+    EXPECT_TRUE(less("apple", "BANANA"));
+    EXPECT_TRUE(less("SPEED", "speeds"));
+    EXPECT_FALSE(less("\xC3\xA9", "\xC3\x89"));
+    EXPECT_TRUE(less("z", "\xC3\xA9"));  // by code point
+}
+
+TEST(TextUtilTest, InvariantPrefixIgnoringCaseReportsTheMatchedLengthOfTheText) {
+    EXPECT_EQ(platform::MatchPrefixIgnoreCaseInvariant("M\xC3\x89T\xC3\x89O.vent", "m\xC3\xA9t\xC3\xA9o"), 7u);
+    EXPECT_EQ(platform::MatchPrefixIgnoreCaseInvariant("\xC5\xBF" "dk.http", "SDK"), 4u);  // ſ is two bytes
+    EXPECT_EQ(platform::MatchPrefixIgnoreCaseInvariant("sd", "SDK"), std::string_view::npos);
+    EXPECT_EQ(platform::MatchPrefixIgnoreCaseInvariant("sdx", "SDK"), std::string_view::npos);
+    EXPECT_EQ(platform::MatchPrefixIgnoreCaseInvariant("anything", ""), 0u);
+    EXPECT_TRUE(platform::StartsWithIgnoreCaseInvariant("V\xC3\x89LO_MAX", "v\xC3\xA9lo"));
+    EXPECT_FALSE(platform::StartsWithIgnoreCaseInvariant("\xC4\xB1" "d", "ID"));
 }
 
 TEST(GzipTest, RoundTripAndDamage) {

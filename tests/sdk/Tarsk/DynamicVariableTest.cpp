@@ -73,6 +73,25 @@ TEST_F(DynamicVariableTest, TheDatabaseKeepsKeysAsReceivedAndDynamicVariablesUpp
     EXPECT_EQ(DynamicVariable<bool>::Store().Entries()[0].first, "SOUND_ON");
 }
 
+TEST_F(DynamicVariableTest, KeysFoldByTheInvariantCultureBeyondAscii) {
+    RemoteLayerDriver::CompleteFirstUpdate(json{{"v\xC3\xA9lo", 3}, {"stra\xC3\x9F" "e", true}, {"\xC4\xB1" "d", "dotless"}});
+    // vélo is stored VÉLO and found in any case, with or without a legacy prefix.
+    auto& store = DynamicVariable<int32_t>::Store();
+    ASSERT_EQ(store.Count(), 1u);
+    EXPECT_EQ(store.Entries()[0].first, "V\xC3\x89LO");
+    for (const char* key : {"V\xC3\x89LO", "v\xC3\xA9lo", "V\xC3\xA9lo", "i_v\xC3\x89lo"})
+        EXPECT_EQ(DynamicVariable<int32_t>::Get(key, 0), 3) << key;
+    EXPECT_EQ(DynamicVariable<int32_t>::Get("VELO", 0), 0);
+    std::shared_ptr<DvrCollection<int32_t>::Value> observable;
+    ASSERT_TRUE(Config::Database().Ints.TryGet("V\xC3\x89LO", observable));
+    EXPECT_EQ(observable->Value(), 3);
+    // ß has no single upper-case partner and stays; the dotless ı is not the I of "ID".
+    EXPECT_TRUE(DynamicVariable<bool>::Get("STRA\xC3\x9F" "E", false));
+    EXPECT_FALSE(DynamicVariable<bool>::Get("STRASSE", false));
+    EXPECT_EQ(DynamicVariable<std::string>::Get("\xC4\xB1" "D", ""), "dotless");
+    EXPECT_EQ(DynamicVariable<std::string>::Get("ID", ""), "");
+}
+
 TEST_F(DynamicVariableTest, AnUnchangedRawValueIsSkippedAndAChangeRaisesTheValueEvent) {
     RemoteLayerDriver::CompleteFirstUpdate(json{{"LIVES", 3}});
     std::shared_ptr<DvrCollection<int32_t>::Value> lives;

@@ -27,7 +27,7 @@ TEST(MetricEventFilter, NullRulesetBlocksNothingAndANewOneBlocksEverything) {
 
 TEST(MetricEventFilter, LongestMatchingBaseNameWinsIgnoringCaseAtDotBoundaries) {
     FilterRuleset ruleset;
-    ruleset.MetricFilteringRules = {Rule("sdk", true), Rule("sdk.http", false)};
+    ruleset.MetricFilteringRules = {Rule("sdk", true), Rule("sdk.http", false), Rule("m\xC3\xA9t\xC3\xA9o", true)};
     MetricEventFilter filter;
     struct Case {
         const char* metric;
@@ -41,6 +41,9 @@ TEST(MetricEventFilter, LongestMatchingBaseNameWinsIgnoringCaseAtDotBoundaries) 
         {"sdk", false},
         {"sdkx.http", true},  // no rule matches: the default rule blocks
         {"sd", true},
+        {"M\xC3\x89T\xC3\x89O.vent", false},  // MÉTÉO.vent matches météo: case rules beyond ASCII
+        {"M\xC3\x89T\xC3\x89O", false},
+        {"M\xC3\x89T\xC3\x89Ox", true},
     };
     for (const auto& c : cases) EXPECT_EQ(filter.Blocks(&ruleset, Event(c.metric)), c.blocked) << c.metric;
 }

@@ -1,4 +1,4 @@
-#include "sdk/foundation/Startup/SdkStartup.h"
+#include "sdk/startup/SdkStartup.h"
 
 #include <mutex>
 
