@@ -18,8 +18,6 @@
 #include "engine/Vector3.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/Material.h"
-#include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "framework/Flow/GamePhase.h"
 #include "framework/Singleton/SingletonMB.h"
@@ -106,12 +104,6 @@ public:
     float m_DecreaseLifeSpeed = 10.0f;
     float m_RegenLifeSpeed = 25.0f;
     float m_HitRadius = 0.6f;
-    engine::Ref<engine::MeshRenderer> m_HoverboardMeshRenderer;
-    engine::Ref<engine::GameObject> m_HoverboardVIPFXGo;
-    engine::Ref<engine::Material> m_HoverboardVIPMat;
-    float m_HoverboardYOffset = 0.4f;
-    float m_HoverboardRotation = 30.0f;
-    float m_HoverboardTransitionDuration = 0.25f;
 
     // Run-time state.
     State m_State = State::NOTHING;
@@ -135,8 +127,6 @@ public:
     bool m_IsGivingCurrency = false;
     bool m_IsCollectingCurrency = false;
     bool m_IsTutoArrowEnabled = false;
-    bool m_isHoverboardPlaying = false;
-    engine::Ref<engine::GameObject> m_HoverboardGo;
     std::vector<engine::Ref<ITrigger>> m_Triggers;
     std::vector<engine::Ref<INeedCurrency>> m_NeedCurrencies;
     std::vector<engine::Ref<ICollectCurrency>> m_CollectCurrencies;
@@ -179,10 +169,6 @@ public:
     void GiveCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, bool _WithAnimation, bool _WorldPos,
                       engine::Vector3 _FromPos);
     void GiveCurrencyCheat();
-
-    // Turns the hoverboard on or off with its speed; a permanent one cannot be turned off
-    // and takes its VIP look. The board shows the next time the astronaut runs.
-    void SetHoverboard(bool _Enabled, float _Speed, bool _Permanent);
 
     // Floating texts on the astronaut.
     void PlayGoalNotReachedFX(const std::string& _Text);
@@ -265,9 +251,6 @@ private:
     engine::Routine GoToPosCoroutine(engine::Vector3 _Destination, std::function<void()> _OnEnded);
     engine::Routine DieCoroutine();
     engine::Routine LaunchSaleCoroutine();
-    void Hoverboard(bool _Play);
-    engine::Routine HoverboardCoroutine(bool _Play);
-    engine::RoutineHandle m_HoverboardCoroutine;
 
     engine::Ref<FSMManager> m_FSMManager;
     engine::Ref<MainCamera> m_MainCamera;
