@@ -27,10 +27,15 @@
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/world/CircleManager.h"
+#include "gameplay/world/Meta/MetaPlanetInfos.h"
+#include "gameplay/world/Meta/MetaPlanetLink.h"
+#include "gameplay/world/Meta/MetaSpaceShip.h"
 #include "ui/Views/MainMenuView.h"
 #include "ui/Views/MetaView.h"
 #include "ui/Views/NoInternetView.h"
 #include "ui/Views/RatePopUpView.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "flow/Rate/RateManager.h"
 
 namespace {
 
@@ -55,7 +60,17 @@ void GameManager::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_PlanetNameLocaKeys", m_PlanetNameLocaKeys);
     _Visitor.Field("m_InGameFogRange", m_InGameFogRange);
     _Visitor.Field("m_MetaFogRange", m_MetaFogRange);
+    _Visitor.Field("m_MetaPlanetXOffset", m_MetaPlanetXOffset);
+    _Visitor.Field("m_MetaPlanetNameXOffset", m_MetaPlanetNameXOffset);
+    _Visitor.Field("m_MetaSpaceshipStartZOffset", m_MetaSpaceshipStartZOffset);
+    _Visitor.Field("m_MetaCameraStartZOffset", m_MetaCameraStartZOffset);
+    _Visitor.Field("m_MetaPlanetZOffset", m_MetaPlanetZOffset);
+    _Visitor.Field("m_MetaPlanetRadius", m_MetaPlanetRadius);
+    _Visitor.Field("m_MetaSpaceShip", m_MetaSpaceShip);
+    _Visitor.Field("m_MetaPlanetLink", m_MetaPlanetLink);
+    _Visitor.Field("m_MetaPlanetInfos", m_MetaPlanetInfos);
     _Visitor.Field("m_MetaTransitionDuration", m_MetaTransitionDuration);
+    _Visitor.Field("m_MetaTransitionCurve", m_MetaTransitionCurve);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -75,6 +90,7 @@ void GameManager::Awake() {
     m_NoInternetView = SingletonMB<NoInternetView>::Instance();
     m_SoundManager = SingletonMB<SoundManager>::Instance();
     m_SaveManager = SingletonMB<SaveManager>::Instance();
+    ConnectBubbleSpots();
     m_RatePopUpView = SingletonMB<RatePopUpView>::Instance();
 
     if (m_Levels.empty()) engine::ContentLog::Error("GameManager: m_Levels lists no planet; no level can be loaded");
@@ -250,30 +266,7 @@ void GameManager::SetFog(const engine::Vector2& _Range) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Planet map and reload
-
-void GameManager::CreateMetaView() {
-    StartRoutine(MetaViewRoutine(m_MetaTransitionDuration));
-}
-
-engine::Routine GameManager::MetaViewRoutine(float _Duration) {
-    co_await engine::WaitForSeconds(_Duration);
-    OnSpaceshipMoved();
-}
-
-void GameManager::OnSpaceshipMoved() {
-    if (MetaView* view = m_MetaView.Get()) {
-        view->PlayLoading();
-    } else {
-        LoadLevel();
-    }
-    UnloadResources();
-}
-
-void GameManager::UnloadResources() {
-    if (Level* level = m_CurrentLevel.Get()) engine::Object::Destroy(level->GetGameObject());
-    engine::Resources::UnloadUnusedAssets();
-}
+// Reload (the map of planets before it is in GameManagerMeta.cpp)
 
 void GameManager::LoadLevel() {
     if (SaveManager* save = m_SaveManager.Get()) {
@@ -363,6 +356,19 @@ std::string GameManager::GetPlanetName(int32_t _LevelIndex) {
         m_PlanetNameLocaKeys[static_cast<size_t>(PositiveMod(_LevelIndex, static_cast<int32_t>(m_PlanetNameLocaKeys.size())))];
     LocaManager* loca = SingletonMB<LocaManager>::Instance();
     return loca ? loca->GetText(key) : key;
+}
+
+// The bubble spots reach the rating prompt and this manager's time-cut values through
+// their ports (the spots sit below this layer).
+void GameManager::ConnectBubbleSpots() {
+    engine::Ref<GameManager> self(this);
+    BubbleSpot::s_Ports.IncreaseCustomEvents = [] {
+        if (RateManager* rate = SingletonMB<RateManager>::Instance()) rate->IncreaseCustomEvents();
+    };
+    BubbleSpot::s_Ports.BubbleRVTimeReductionHours = [self] {
+        return self ? self->GetBubbleRVTimeReduction() : DVR::RV_TIMERBUBBLE_HOURCOUNT();
+    };
+    BubbleSpot::s_Ports.MinBubbleTimerDurationForRV = [self] { return self ? self->m_MinBubbleTimerDurationForRV : 10; };
 }
 
 int32_t GameManager::GetBubbleRVTimeReduction() const { return DVR::RV_TIMERBUBBLE_HOURCOUNT(); }

@@ -1,5 +1,15 @@
 #include "gameplay/missions/Level.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/ContentLog.h"
+
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_Repairable.h"
+
 #include <string>
 
 #include "engine/TypeRegistration.h"
@@ -41,6 +51,7 @@ void Level::Init(int32_t _WorldIndex) {
     m_worldIndex = _WorldIndex;
     InitBubbleSpots();
     InitRepairables();
+    InitWorldElements();
 }
 
 void Level::InitBubbleSpots() {
@@ -120,3 +131,44 @@ float Level::GetProgression() const {
 }
 
 OUTPOST_REGISTER_COMPONENT(Level)
+
+namespace {
+const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<RepairableRemoteConfig::RepairableConfig>& _List,
+                                                          const std::string& _Key) {
+    for (const RepairableRemoteConfig::RepairableConfig& entry : _List)
+        if (entry.name == _Key) return &entry;
+    return nullptr;
+}
+}  // namespace
+
+// The spots and repairables save their state under their object's name alone: two of one
+// kind with the same name would share it.
+template <class T>
+static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+    std::vector<std::string> seen;
+    for (T* element : _Elements) {
+        const std::string& name = element->GetGameObject()->Name();
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            engine::ContentLog::Error(std::string("[Level] two ") + _Family + " elements are named \"" + name +
+                                      "\": they would share their saved state");
+        else
+            seen.push_back(name);
+    }
+}
+
+void Level::InitWorldElements() {
+    engine::GameObject* root = GetGameObject();
+    const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
+    const std::vector<BubbleSpot*> spots = root->GetComponentsInChildren<BubbleSpot>(true);
+    CheckUniqueNames(spots, "BubbleSpot");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
+    for (BubbleSpot* spot : spots) spot->Initialize(bubbles);
+    if (!m_RepairablesConfig) return;
+    const RepairableRemoteConfig& config = *m_RepairablesConfig;
+    for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {
+        const std::string key = element->RemoteConfigRepairableKey();
+        const RepairableRemoteConfig::RepairableConfig* entry = nullptr;
+        if (dynamic_cast<Revivable_Barrage*>(element)) entry = FindEntry(config.barricades, key);
+        element->ApplyRemoteConfig(entry);
+    }
+}

@@ -78,11 +78,13 @@ void Player::Awake() {
         m_UpgradeListener = desk->onUpgrade.Subscribe([this](UpgradeData* _Data, int32_t _Level, float _Value,
                                                               bool _IsInit) { OnUpgrade(_Data, _Level, _Value, _IsInit); });
     }
+    ConnectActions();
 }
 
 void Player::OnDestroy() {
     m_PhaseListener.Unsubscribe();
     m_UpgradeListener.Unsubscribe();
+    DisconnectActions();
     if (CurrencyWallet::Get() == this) CurrencyWallet::Set(nullptr);
     if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->UnregisterAttack(this);
     SingletonMB<Player>::OnDestroy();
@@ -164,7 +166,12 @@ void Player::ChangeState(State _State) {
             break;
         case State::IDLE:
             ResetTriggers();
-            SetTrigger(m_IsAttacking ? m_IdleAttackTrigger : m_IdleTrigger);
+            if (m_IsAttacking) {
+                SetTrigger(m_IdleAttackTrigger);
+            } else {
+                Hoverboard(false);
+                SetTrigger(m_IdleTrigger);
+            }
             for (const engine::Ref<ITrigger>& trigger : std::vector<engine::Ref<ITrigger>>(m_Triggers))
                 if (ITrigger* t = trigger.Get()) t->OnStopInside();
             break;
@@ -173,7 +180,12 @@ void Player::ChangeState(State _State) {
             break;
         case State::RUN:
             ResetTriggers();
-            SetTrigger(m_IsAttacking ? m_RunAttackTrigger : m_RunTrigger);
+            if (m_IsAttacking)
+                SetTrigger(m_RunAttackTrigger);
+            else if (m_IsHoverboard)
+                Hoverboard(true);
+            else
+                SetTrigger(m_RunTrigger);
             if (!m_IsHoverboard) {
                 if (SoundManager* sound = m_SoundManager.Get()) sound->PlaySFXLoop("Walk");
             }
@@ -322,6 +334,7 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_DecreaseLifeSpeed", m_DecreaseLifeSpeed);
     _Visitor.Field("m_RegenLifeSpeed", m_RegenLifeSpeed);
     _Visitor.Field("m_HitRadius", m_HitRadius);
+    ActionFields(_Visitor);
 }
 
 OUTPOST_REGISTER_COMPONENT(Player)

@@ -19,6 +19,7 @@
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/PlayerUI.h"
 #include "gameplay/player/UpgradeData.h"
+#include "monetisation/Shop/IAPManager.h"
 #include "ui/BonusFeedbacksView.h"
 #include "ui/World/TextEffect.h"
 
@@ -134,7 +135,10 @@ void Player::AttackLoop() {
     if (!m_IsAttacking && alive) {
         m_IsAttacking = true;
         if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(true);
-        if (m_State == State::RUN) SetTrigger(m_RunAttackTrigger);
+        if (m_State == State::RUN) {
+            if (m_IsHoverboard) Hoverboard(false);
+            SetTrigger(m_RunAttackTrigger);
+        }
         if (m_State == State::IDLE) SetTrigger(m_IdleAttackTrigger);
     }
     if (!m_IsAttacking) return;
@@ -144,6 +148,7 @@ void Player::AttackLoop() {
     if (alive && Vector3::Distance(target->GetAttackPosition(), GetAttackPosition()) <= m_AttackRangeBase) return;
     m_IsAttacking = false;
     if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(false);
+    if (m_State == State::RUN && m_IsHoverboard) Hoverboard(true);
 }
 
 void Player::RegisterAttacker(IAttack* _Attacker) {
@@ -264,6 +269,8 @@ void Player::EnableDesk(bool _Enable, bool _FromUI) {
         if (!DVR::ENABLE_OLD_BAG_SYSTEM()) {
             if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
         }
+        if (IAPManager* shop = SingletonMB<IAPManager>::Instance())
+            shop->SetPendingIAPPopUp(_FromUI ? "CloseBag" : "CloseUpgradeMenu");
         if (!_FromUI) {
             if (MainCamera* camera = m_MainCamera.Get()) camera->SetDeskCam(false);
         }

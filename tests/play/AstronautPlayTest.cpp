@@ -177,8 +177,8 @@ TEST_F(AstronautPlayTest, StandingOnTheNeedSpotPaysItInTicksAndTheHudFollows) {
     ASSERT_GT(needed, 0);
     ASSERT_LE(needed, 15);
 
-    Walk({0.0f, 1.0f}, 11.0 / 4.0);  // up to the spot at z = 11
-    EXPECT_NEAR(Position().z, 11.0f, 0.5f);
+    Walk({0.0f, 1.0f}, 7.0 / 4.0);  // up to the spot at z = 7
+    EXPECT_NEAR(Position().z, 7.0f, 0.5f);
     std::vector<std::string> seen;
     for (int i = 0; i < 120 && !bubble->IsInflated(); ++i) {
         RunFrames(1);
@@ -193,7 +193,9 @@ TEST_F(AstronautPlayTest, StandingOnTheNeedSpotPaysItInTicksAndTheHudFollows) {
         if (!engine::GameObject::Find("Wood_" + std::to_string(i))) ++picked;
     EXPECT_EQ(m_Stack->GetCurrencyCount(m_Wood), 15 + picked - needed);
     EXPECT_EQ(Save()->GetCurrency("Wood", false, false), 15 + picked - needed);
-    EXPECT_FLOAT_EQ(bubble->m_Circle->m_Radius, 7.0f);
+    RunFrames(240);  // the growth: a second's wait, then two seconds
+    ASSERT_NE(bubble->GetCircle(), nullptr);
+    EXPECT_FLOAT_EQ(bubble->GetCircle()->m_Radius, 7.0f);
 }
 
 TEST_F(AstronautPlayTest, AFullBagRefusesLooseItemsWithTheBagFullText) {
