@@ -34,6 +34,9 @@
 
 namespace {
 
+// The owner under which the no-connection pause holds the astronaut.
+constexpr const char* c_NoInternetBlockOwner = "GameManager.NoInternet";
+
 // a mod b in [0, b) for b > 0, also for a negative a.
 int32_t PositiveMod(int64_t _A, int32_t _B) {
     int64_t r = _A % _B;
@@ -317,7 +320,7 @@ void GameManager::Update() {
 void GameManager::CheckConnectivity() {
     if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable) return;
     if (!m_Player) m_Player = SingletonMB<Player>::Instance();
-    if (Player* player = m_Player.Get()) player->SetBlocked(true, false);
+    if (Player* player = m_Player.Get()) player->SetBlocked(true, false, c_NoInternetBlockOwner);
     ShowNoInternet();
 }
 
@@ -340,7 +343,7 @@ void GameManager::OnNoInternetRetry() {
     m_CheckConnectivityTime = engine::Time::GameTime();
     HideNoInternet();
     if (!m_Player) m_Player = SingletonMB<Player>::Instance();
-    if (Player* player = m_Player.Get()) player->SetBlocked(false, false);
+    if (Player* player = m_Player.Get()) player->SetBlocked(false, false, c_NoInternetBlockOwner);
 }
 
 // ---------------------------------------------------------------------------------------
