@@ -155,7 +155,9 @@ TEST_F(AstronautPlayTest, StandingOnTheNeedSpotPaysItInTicksAndTheHudFollows) {
         if (!engine::GameObject::Find("Wood_" + std::to_string(i))) ++picked;
     EXPECT_EQ(m_Stack->GetCurrencyCount(m_Wood), 15 + picked - needed);
     EXPECT_EQ(Save()->GetCurrency("Wood", false, false), 15 + picked - needed);
-    EXPECT_FLOAT_EQ(bubble->m_Circle->m_Radius, 7.0f);
+    // The circle grows to its radius over the spot's growth time.
+    for (int i = 0; i < 300 && bubble->GetCircle()->m_Radius < 7.0f; ++i) RunFrames(1);
+    EXPECT_FLOAT_EQ(bubble->GetCircle()->m_Radius, 7.0f);
 }
 
 TEST_F(AstronautPlayTest, AFullBagRefusesLooseItemsWithTheBagFullText) {
