@@ -1,4 +1,5 @@
 #include "gameplay/player/Player.h"
+#include "ui/World/TextEffect.h"  // mission hints
 
 #include <algorithm>
 
@@ -290,6 +291,7 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_ModelGo", m_ModelGo);
     _Visitor.Field("m_Rigidbody", m_Rigidbody);
     _Visitor.Field("m_Stack", m_Stack);
+    _Visitor.Field("m_GoalNotReachedFX", m_GoalNotReachedFX);  // mission hints
     _Visitor.Field("m_GunGo", m_GunGo);
     _Visitor.Field("m_GunFX", m_GunFX);
     _Visitor.Field("m_ChestTr", m_ChestTr);

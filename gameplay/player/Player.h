@@ -42,6 +42,7 @@ class PlayerUI;
 class ProgressionView;
 class SoundManager;
 class UpgradeData;
+class TextEffect;
 
 // The astronaut the user steers with the on-screen joystick: its state machine, the
 // movement in each physics step on the navigation mesh, life and the oxygen bubble, the
@@ -164,6 +165,16 @@ public:
     void GiveCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, bool _WithAnimation, bool _WorldPos,
                       engine::Vector3 _FromPos);
     void GiveCurrencyCheat();
+
+    // --- Mission hints (PlayerMissions.cpp) ---
+    // Designer-set: the text effect spawned on the astronaut when it reaches an element
+    // that a later mission needs.
+    engine::TemplateRef<TextEffect> m_GoalNotReachedFX;
+    // Spawns that effect with the text; the last text shown is kept for the screens and tests.
+    void PlayGoalNotReachedFX(const std::string& _Text);
+    const std::string& LastGoalNotReachedText() const { return m_LastGoalNotReachedText; }
+    std::string m_LastGoalNotReachedText;
+    // --- end of mission hints ---
 
     // Opens or closes the desk: from the HUD's bag buttons (_FromUI) in place, from the
     // world desk by walking to its spot with the desk camera.
