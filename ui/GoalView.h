@@ -45,7 +45,7 @@ public:
     engine::Color m_HasEverythingColor = engine::Color::Green();
     engine::Ref<engine::UI::Text> m_RewardCount;
     engine::Ref<engine::UI::Text> m_MissionLvl;
-    std::string m_MissionLocaKey = "MISSION_NB";
+    std::string m_MissionLocaKey = "MISSION_NUMBER";
     engine::Ref<engine::GameObject> m_GoalContainer;
     engine::Ref<engine::UI::Button> m_GoalButton;
     engine::Ref<engine::UI::Image> m_GoalBackground;
