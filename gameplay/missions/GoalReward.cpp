@@ -14,6 +14,13 @@ void GoalReward::Awake() {
     }
 }
 
+void GoalReward_Bonus::Fields(engine::FieldVisitor& _Visitor) { _Visitor.Field("m_Bonus", m_Bonus); }
+
+void GoalReward_Resources::Fields(engine::FieldVisitor& _Visitor) {
+    _Visitor.Field("m_ResourceReward", m_ResourceReward);
+    _Visitor.Field("m_Amount", m_Amount);
+}
+
 void GoalReward_Bonus::GiveReward() {
     BonusManager* bonuses = SingletonMB<BonusManager>::Instance();
     if (!bonuses || !m_Bonus) {

@@ -26,7 +26,7 @@ public:
     engine::Ref<RVBonusData> m_Bonus;
 
     void GiveReward() override;
-    void Fields(engine::FieldVisitor& _Visitor) override { _Visitor.Field("m_Bonus", m_Bonus); }
+    void Fields(engine::FieldVisitor& _Visitor) override;
 };
 
 // An amount of a resource, flown from the panel into the astronaut's stack.
@@ -36,8 +36,5 @@ public:
     int32_t m_Amount = 0;
 
     void GiveReward() override;
-    void Fields(engine::FieldVisitor& _Visitor) override {
-        _Visitor.Field("m_ResourceReward", m_ResourceReward);
-        _Visitor.Field("m_Amount", m_Amount);
-    }
+    void Fields(engine::FieldVisitor& _Visitor) override;
 };
