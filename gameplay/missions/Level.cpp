@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/ContentLog.h"
 #include "engine/Debug.h"
 #include "engine/Instantiate.h"
 #include "engine/Quaternion.h"
@@ -128,11 +129,28 @@ const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<Repa
 }
 }  // namespace
 
+// The spots and repairables save their state under their object's name alone: two of one
+// kind with the same name would share it.
+template <class T>
+static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+    std::vector<std::string> seen;
+    for (T* element : _Elements) {
+        const std::string& name = element->GetGameObject()->Name();
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            engine::ContentLog::Error(std::string("[Level] two ") + _Family + " elements are named \"" + name +
+                                      "\": they would share their saved state");
+        else
+            seen.push_back(name);
+    }
+}
+
 // The bubble spots get their remote tiers (the designer list in order; a level that lists
 // none sets up the spots found under it), and the repairables their remote entry by exact key.
 void Level::InitWorldElements() {
     engine::GameObject* root = GetGameObject();
     const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
+    CheckUniqueNames(root->GetComponentsInChildren<BubbleSpot>(true), "BubbleSpot");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
     if (!m_BubbleSpots.empty()) {
         for (const engine::Ref<BubbleSpot>& spot : m_BubbleSpots)
             if (BubbleSpot* s = spot.Get()) s->Initialize(bubbles);
@@ -357,10 +375,6 @@ CurrencyData* Level::GetCurrencyDataFromName(const std::vector<engine::Ref<Curre
         if (currency && platform::ToUpperInvariant(currency->m_SaveKey) == wanted) return currency.Get();
     }
     return nullptr;
-}
-
-CurrencyData* Level::GetCurrencyDataFromName(const std::string& _Name) const {
-    return GetCurrencyDataFromName(m_LevelCurrencies, _Name);
 }
 
 void Level::RegisterSteps(int32_t _CurrentStep, int32_t _StepCount) {

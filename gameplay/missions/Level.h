@@ -123,8 +123,6 @@ public:
     const std::optional<RepairableRemoteConfig>& RepairablesConfig() const { return m_RepairablesConfig; }
 
     // --- World elements of the planet ---
-    // The planet's resource whose save key is _Name, ignoring case; none when unknown.
-    CurrencyData* GetCurrencyDataFromName(const std::string& _Name) const;
     // Gives each bubble spot of the level its remote tiers, each repairable its remote
     // entry (barricades, bridges, converters and worker houses by exact key), and the
     // first spaceship the payload's spaceship entry. Part of Init.

@@ -1,5 +1,4 @@
 #include "gameplay/player/Player.h"
-#include "ui/World/TextEffect.h"  // mission hints
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
@@ -20,6 +20,7 @@
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/DeskManager.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/World/TextEffect.h"
 
 using engine::Vector3;
 
@@ -69,6 +70,7 @@ void Player::Awake() {
     m_Bubble = circle;
     circle->Refresh(m_BubbleRadius);
 
+    if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->RegisterAttack(this);
     CurrencyWallet::Set(this);
     m_PhaseListener = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
@@ -76,12 +78,15 @@ void Player::Awake() {
         m_UpgradeListener = desk->onUpgrade.Subscribe([this](UpgradeData* _Data, int32_t _Level, float _Value,
                                                               bool _IsInit) { OnUpgrade(_Data, _Level, _Value, _IsInit); });
     }
+    ConnectActions();
 }
 
 void Player::OnDestroy() {
     m_PhaseListener.Unsubscribe();
     m_UpgradeListener.Unsubscribe();
+    DisconnectActions();
     if (CurrencyWallet::Get() == this) CurrencyWallet::Set(nullptr);
+    if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->UnregisterAttack(this);
     SingletonMB<Player>::OnDestroy();
 }
 
@@ -161,7 +166,12 @@ void Player::ChangeState(State _State) {
             break;
         case State::IDLE:
             ResetTriggers();
-            SetTrigger(m_IsAttacking ? m_IdleAttackTrigger : m_IdleTrigger);
+            if (m_IsAttacking) {
+                SetTrigger(m_IdleAttackTrigger);
+            } else {
+                Hoverboard(false);
+                SetTrigger(m_IdleTrigger);
+            }
             for (const engine::Ref<ITrigger>& trigger : std::vector<engine::Ref<ITrigger>>(m_Triggers))
                 if (ITrigger* t = trigger.Get()) t->OnStopInside();
             break;
@@ -170,7 +180,12 @@ void Player::ChangeState(State _State) {
             break;
         case State::RUN:
             ResetTriggers();
-            SetTrigger(m_IsAttacking ? m_RunAttackTrigger : m_RunTrigger);
+            if (m_IsAttacking)
+                SetTrigger(m_RunAttackTrigger);
+            else if (m_IsHoverboard)
+                Hoverboard(true);
+            else
+                SetTrigger(m_RunTrigger);
             if (!m_IsHoverboard) {
                 if (SoundManager* sound = m_SoundManager.Get()) sound->PlaySFXLoop("Walk");
             }
@@ -291,7 +306,6 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_ModelGo", m_ModelGo);
     _Visitor.Field("m_Rigidbody", m_Rigidbody);
     _Visitor.Field("m_Stack", m_Stack);
-    _Visitor.Field("m_GoalNotReachedFX", m_GoalNotReachedFX);  // mission hints
     _Visitor.Field("m_GunGo", m_GunGo);
     _Visitor.Field("m_GunFX", m_GunFX);
     _Visitor.Field("m_ChestTr", m_ChestTr);
@@ -301,6 +315,10 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_MoneyData", m_MoneyData);
     _Visitor.Field("m_PlayerUI", m_PlayerUI);
     _Visitor.Field("m_TouchGoalAlertCoolDown", m_TouchGoalAlertCoolDown);
+    _Visitor.Field("m_GoalNotReachEffect", m_GoalNotReachEffect);
+    _Visitor.Field("m_SaveWorkerEffect", m_SaveWorkerEffect);
+    _Visitor.Field("m_TouchGoalEffect", m_TouchGoalEffect);
+    _Visitor.Field("m_CollectFromExtractorEffect", m_CollectFromExtractorEffect);
     _Visitor.Field("m_MinSpeedFactor", m_MinSpeedFactor);
     _Visitor.Field("m_BubbleRadiusRange", m_BubbleRadiusRange);
     _Visitor.Field("m_TutoArrowTr", m_TutoArrowTr);
@@ -316,6 +334,7 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_DecreaseLifeSpeed", m_DecreaseLifeSpeed);
     _Visitor.Field("m_RegenLifeSpeed", m_RegenLifeSpeed);
     _Visitor.Field("m_HitRadius", m_HitRadius);
+    ActionFields(_Visitor);
 }
 
 OUTPOST_REGISTER_COMPONENT(Player)

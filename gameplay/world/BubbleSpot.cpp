@@ -99,7 +99,7 @@ void BubbleSpot::ApplyRemoteValues(const BubblesRemoteConfig& _RemoteConfig) {
             spotLevel.m_ExpendTimerInMinutes = tier.timer;
             std::vector<NeedCurrency::Need> needs;
             for (const BubblesRemoteConfig::BubbleResourceConfig& resource : tier.resources) {
-                CurrencyData* data = level ? level->GetCurrencyDataFromName(resource.type) : nullptr;
+                CurrencyData* data = level ? Level::GetCurrencyDataFromName(level->m_LevelCurrencies, resource.type) : nullptr;
                 if (data) needs.emplace_back(data, resource.amount);
             }
             NeedCurrency* need = spotLevel.m_NeedCurrency.Get();

@@ -15,6 +15,7 @@
 #include "gameplay/missions/GoalStep.h"
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/world/BubbleSpot.h"
@@ -31,7 +32,7 @@ using engine::Vector3;
 namespace {
 
 // Planet 1's missions played through the real joystick and the real need spots: unlock the
-// north bubble, clear the east barricade, unlock the east bubble, grow it.
+// north bubble, then the close east one, clear the east barricade, unlock the south bubble.
 class MissionChainPlayTest : public outpost::gametest::GameSceneTest {
 protected:
     static constexpr Vector2 c_Ring{540.0f, 400.0f};
@@ -110,7 +111,12 @@ protected:
         for (int i = 0; i < _MaxFrames && !Save()->IsGoalReached(_Name); ++i) RunFrames(1);
         return Save()->IsGoalReached(_Name);
     }
-    // Carried amount of a resource brought to `_Amount` (never beyond the bag).
+    // What the need still asks of its first resource, as the panel writes it.
+    static std::string Remaining(NeedCurrency* _Need) {
+        return _Need ? std::to_string(_Need->m_Needs[0].GetRemCount()) : "<no need>";
+    }
+    static int32_t RemainingCount(NeedCurrency* _Need) { return _Need ? _Need->m_Needs[0].GetRemCount() : 0; }
+    // Carried amount of a resource brought to `_Amount`.
     void CarryAtLeast(const std::string& _Name, int32_t _Amount) {
         CurrencyData* data = Resource(_Name);
         const int32_t missing = _Amount - m_Stack->GetCurrencyCount(data);
@@ -141,70 +147,84 @@ protected:
 TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithTheirPanelAndRewards) {
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
     BubbleSpot* north = engine::GameObject::Find("Bubble_North")->GetComponent<BubbleSpot>();
-    BubbleSpot* east = engine::GameObject::Find("Bubble_East")->GetComponent<BubbleSpot>();
-    auto* barrage = engine::GameObject::Find("Barrage_East")->GetComponent<Revivable_Repairable>();
-    ASSERT_TRUE(north && east && barrage);
+    BubbleSpot* east = engine::GameObject::Find("EastCloseBubble")->GetComponent<BubbleSpot>();
+    BubbleSpot* south = engine::GameObject::Find("SouthCloseBubble")->GetComponent<BubbleSpot>();
+    auto* barrage = engine::GameObject::Find("EastBarrage")->GetComponent<Revivable_Repairable>();
+    ASSERT_TRUE(north && east && south && barrage);
 
-    // Mission 1 begins at the entry into GAME: the north bubble and its 10 wood.
+    // Mission 1 begins at the entry into GAME: the north bubble and its wood.
     EXPECT_EQ(CurrentStep(), "Mission1_InflateNorth");
     EXPECT_TRUE(m_Panel->IsVisible());
     EXPECT_EQ(MissionNumber(), "Mission 1");
     EXPECT_EQ(PanelText(), "Unlock the oxygen bubble");
-    EXPECT_EQ(NeedLine("Wood"), "10");
+    NeedCurrency* need = north->GetNeedCurrency();
+    ASSERT_NE(need, nullptr);
+    EXPECT_EQ(NeedLine("Wood"), Remaining(need));
     EXPECT_EQ(Progression(), Texts{"start 1"});
     EXPECT_TRUE(Save()->IsTutoDone());  // the first step that is no tutorial step ends the tutorial
+    EXPECT_FALSE(m_Player->IsBlocked());  // this one skips its camera pan
 
-    CarryAtLeast("Wood", 12);
-    WalkTo({0.0f, 0.0f, 11.0f});
+    CarryAtLeast("Wood", RemainingCount(need));
+    WalkTo({0.0f, 0.0f, 7.0f});
     ASSERT_TRUE(RunUntilReached("Mission1_InflateNorth"));
     EXPECT_TRUE(north->IsInflated());
-    EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Stone")), 5);  // its reward
 
-    // Mission 2: the barricade, with the camera pan to it and back.
-    ASSERT_TRUE(RunUntilStep("Mission2_RepairBarrage"));
+    // Mission 2: the close east bubble, with the camera pan to it and back.
+    ASSERT_TRUE(RunUntilStep("Mission2_InflateEast"));
     EXPECT_EQ(MissionNumber(), "Mission 2");
-    EXPECT_EQ(PanelText(), "Clear the rocks\nblocking the way");
-    EXPECT_EQ(NeedLine("Wood"), "10");
+    EXPECT_EQ(PanelText(), "Unlock the oxygen bubble");
+    need = east->GetNeedCurrency();
+    EXPECT_EQ(NeedLine("Wood"), Remaining(need));
     EXPECT_TRUE(m_Player->IsBlocked());  // the pan holds the astronaut
-    CarryAtLeast("Wood", 10);
-    WalkTo({10.0f, 0.0f, -4.0f});
-    ASSERT_TRUE(RunUntilReached("Mission2_RepairBarrage"));
+    const int32_t price = RemainingCount(need);
+    CarryAtLeast("Wood", price);
+    const int32_t woodBefore = m_Stack->GetCurrencyCount(Resource("Wood"));
+    WalkTo({7.0f, 0.0f, 1.5f});
+    ASSERT_TRUE(RunUntilReached("Mission2_InflateEast"));
+    EXPECT_TRUE(east->IsInflated());
+    RunFrames(60);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Wood")), woodBefore - price + 10);  // paid, then rewarded 10
+
+    // Mission 3: the barricade, outside the living area until the east bubble's circle has
+    // grown over it: its resource lines wait for that.
+    ASSERT_TRUE(RunUntilStep("Mission3_RepairBarrage"));
+    EXPECT_EQ(MissionNumber(), "Mission 3");
+    EXPECT_EQ(PanelText(), "Clear the rocks\nblocking the way");
+    WaitUntilFree();
+    EXPECT_TRUE(barrage->IsRevived());
+    need = barrage->m_NeedCurrency.Get();
+    EXPECT_EQ(NeedLine("Wood"), Remaining(need));
+    CarryAtLeast("Wood", RemainingCount(need));
+    WalkTo({8.0f, 0.0f, 3.5f});
+    ASSERT_TRUE(RunUntilReached("Mission3_RepairBarrage"));
     EXPECT_TRUE(barrage->IsRepaired());
 
-    // Mission 3: the east bubble's first level (its reward of 10 wood pays it).
-    ASSERT_TRUE(RunUntilStep("Mission3_InflateEast"));
-    EXPECT_EQ(MissionNumber(), "Mission 3");
-    EXPECT_EQ(PanelText(), "Unlock the oxygen bubble");
-    EXPECT_GE(m_Stack->GetCurrencyCount(Resource("Wood")), 10);
-    WalkTo({10.0f, 0.0f, 5.0f});
-    ASSERT_TRUE(RunUntilReached("Mission3_InflateEast"));
-    EXPECT_EQ(east->GetInflateLevel(), 0);
-
-    // Mission 4: its second level, 5 stone, paid by stepping out of the spot and back in.
-    ASSERT_TRUE(RunUntilStep("Mission4_GrowEast"));
+    // Mission 4: the south bubble, paid with the barricade's 15 stone.
+    ASSERT_TRUE(RunUntilStep("Mission4_InflateSouth"));
     EXPECT_EQ(MissionNumber(), "Mission 4");
-    EXPECT_EQ(PanelText(), "Grow the oxygen bubble");
-    EXPECT_EQ(NeedLine("Stone"), "5");
-    WalkTo({10.0f, 0.0f, 1.0f});
-    WalkTo({10.0f, 0.0f, 5.0f});
-    ASSERT_TRUE(RunUntilReached("Mission4_GrowEast"));
-    EXPECT_EQ(east->GetInflateLevel(), 1);
-    RunFrames(120);
+    need = south->GetNeedCurrency();
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Stone")), 15);
+    EXPECT_EQ(NeedLine("Stone"), Remaining(need));
+    CarryAtLeast("Stone", RemainingCount(need));
+    WalkTo({1.5f, 0.0f, -7.0f});
+    ASSERT_TRUE(RunUntilReached("Mission4_InflateSouth"));
+    EXPECT_TRUE(south->IsInflated());
     EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Food")), 5);
 
-    EXPECT_EQ(m_Flags, (std::vector<std::string>{"Goal_Mission1_InflateNorth", "Goal_Mission2_RepairBarrage",
-                                                 "Goal_Mission3_InflateEast", "Goal_Mission4_GrowEast"}));
+    EXPECT_EQ(m_Flags, (std::vector<std::string>{"Goal_Mission1_InflateNorth", "Goal_Mission2_InflateEast",
+                                                 "Goal_Mission3_RepairBarrage", "Goal_Mission4_InflateSouth"}));
     EXPECT_EQ(Progression(), (Texts{"start 1", "end", "start 2", "end", "start 3", "end", "start 4", "end"}));
     EXPECT_EQ(Save()->CurrentTotalGoalsIndex(), 4);
     EXPECT_EQ(Save()->CurrentTotalGoalsEndedIndex(), 4);
+    RunFrames(60);
     EXPECT_FALSE(m_Panel->IsVisible());  // nothing left to show
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
 TEST_F(MissionChainPlayTest, AReloadInTheMiddleOfTheChainResumesAtTheFirstUnreachedStep) {
-    CarryAtLeast("Wood", 12);
-    WalkTo({0.0f, 0.0f, 11.0f});
-    ASSERT_TRUE(RunUntilStep("Mission2_RepairBarrage"));
+    CarryAtLeast("Wood", 30);
+    WalkTo({0.0f, 0.0f, 7.0f});
+    ASSERT_TRUE(RunUntilStep("Mission2_InflateEast"));
     EXPECT_EQ(Progression(), (Texts{"start 1", "end", "start 2"}));
     Save()->OnApplicationPause(true);  // writes the files
 
@@ -212,17 +232,17 @@ TEST_F(MissionChainPlayTest, AReloadInTheMiddleOfTheChainResumesAtTheFirstUnreac
     RavuvEvora::Orbix::Analytics::Core()->ClearEvents();
     NewStore();  // a new process: nothing cached
     StartPlanet();
-    EXPECT_EQ(CurrentStep(), "Mission2_RepairBarrage");
+    EXPECT_EQ(CurrentStep(), "Mission2_InflateEast");
     EXPECT_EQ(MissionNumber(), "Mission 2");
-    EXPECT_EQ(PanelText(), "Clear the rocks\nblocking the way");
+    EXPECT_EQ(NeedLine("Wood"), Remaining(engine::GameObject::Find("EastCloseBubble")->GetComponent<BubbleSpot>()->GetNeedCurrency()));
     // The restarted step keeps its number: no second start is reported.
     EXPECT_TRUE(Progression().empty());
     EXPECT_EQ(Save()->CurrentTotalGoalsIndex(), 2);
     EXPECT_TRUE(engine::GameObject::Find("Bubble_North")->GetComponent<BubbleSpot>()->IsInflated());
 
-    CarryAtLeast("Wood", 10);
-    WalkTo({10.0f, 0.0f, -4.0f});
-    ASSERT_TRUE(RunUntilStep("Mission3_InflateEast"));
+    CarryAtLeast("Wood", 30);
+    WalkTo({7.0f, 0.0f, 1.5f});
+    ASSERT_TRUE(RunUntilStep("Mission3_RepairBarrage"));
     EXPECT_EQ(Progression(), (Texts{"end", "start 3"}));
     EXPECT_EQ(Save()->CurrentTotalGoalsEndedIndex(), 2);
 }

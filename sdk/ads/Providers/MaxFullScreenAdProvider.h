@@ -59,6 +59,13 @@ public:
           _adMonitor(std::move(adMonitors), logger),
           m_plugin(std::move(plugin)) {}
 
+    // A load still waiting for the plugin ends as failed: nothing is left waiting on a
+    // provider that is gone.
+    ~MaxFullScreenAdProvider() override {
+        auto pending = std::move(m_pendingLoad);
+        if (pending) pending->TrySetResult(false);
+    }
+
     // --- contract ---
     platform::Task<void> InitializeAsync() override {
         SubscribePluginCallbacks();
@@ -88,14 +95,11 @@ public:
     AdInfoEvent& AdHidden() override { return m_adHidden; }
     AdInfoEvent& AdClicked() override { return m_adClicked; }
     Ads::AdEvent<const Ads::RevenueData&>& AdRevenuePaid() override { return m_adRevenuePaid; }
-    Ads::AdEvent<const Ads::IAdInfo&, const Ads::IAdReward&>& AdRewardEarned()
-        requires Traits::HasReward
-    {
-        return m_adRewardEarned;
-    }
-
     // A load is waiting for the plugin's loaded or load-failed callback.
     bool HasPendingLoad() const { return m_pendingLoad != nullptr; }
+
+protected:
+    Ads::AdEvent<const Ads::IAdInfo&, const Ads::IAdReward&> m_adRewardEarned;
 
 private:
     platform::Task<void> RunInitialization() {
@@ -168,12 +172,13 @@ private:
                               }));
         m_callbacks.Subscribe(callbacks.Loaded, std::function<void(std::string, Info)>([this](std::string id, Info info) {
                                   _analyticsController->RegisterAdLoaded(id, info);
-                                  if (m_pendingLoad) m_pendingLoad->TrySetResult(true);
+                                  // A local copy: completing resumes the load, which ends the pending one.
+                                  if (auto pending = m_pendingLoad) pending->TrySetResult(true);
                               }));
         m_callbacks.Subscribe(callbacks.LoadFailed,
                               std::function<void(std::string, Error)>([this](std::string id, Error error) {
                                   _analyticsController->RegisterAdLoadFailed(id, error);
-                                  if (m_pendingLoad) m_pendingLoad->TrySetResult(false);
+                                  if (auto pending = m_pendingLoad) pending->TrySetResult(false);
                               }));
         m_callbacks.Subscribe(callbacks.DisplayFailed,
                               std::function<void(std::string, Error, Info)>([this](std::string id, Error, Info info) {
@@ -206,7 +211,6 @@ private:
 
     AdInfoEvent m_adLoaded, m_adLoadFailed, m_adShown, m_adShowFailed, m_adHidden, m_adClicked;
     Ads::AdEvent<const Ads::RevenueData&> m_adRevenuePaid;
-    Ads::AdEvent<const Ads::IAdInfo&, const Ads::IAdReward&> m_adRewardEarned;
 
     std::shared_ptr<AdAnalytics> _analyticsController;
     std::shared_ptr<Logging::ILogger> _logger;
@@ -221,6 +225,7 @@ private:
 class ApplovinMaxRewardedAdProvider final : public MaxFullScreenAdProvider<RewardedProviderTraits> {
 public:
     using MaxFullScreenAdProvider::MaxFullScreenAdProvider;
+    Ads::AdEvent<const Ads::IAdInfo&, const Ads::IAdReward&>& AdRewardEarned() override { return m_adRewardEarned; }
 };
 
 class ApplovinMaxInterstitialAdProvider final : public MaxFullScreenAdProvider<InterstitialProviderTraits> {
