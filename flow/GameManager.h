@@ -118,6 +118,7 @@ public:
     std::string GetPlanetName(int32_t _LevelIndex);
     int32_t GetBubbleRVTimeReduction() const;
     void ConnectBubbleSpots();
+    void ConnectMissionSteps();
     Level* GetLevel() const { return m_CurrentLevel.Get(); }
     LevelData* GetLevelData() const { return m_CurrentLevelData.Get(); }
     float GetGameplayDuration() const { return m_GameplayDuration; }
