@@ -59,10 +59,6 @@ void Player::Awake() {
     m_CollectCurrencies.clear();
     m_Grindables.clear();
     if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(false);
-    if (engine::MeshRenderer* board = m_HoverboardMeshRenderer.Get()) {
-        m_HoverboardGo = board->GetGameObject();
-        m_HoverboardGo->SetActive(false);
-    }
 
     m_BubbleRadius = m_BubbleRadiusRange.y;
     m_TimeBeforeTouchGoalAlert = m_TouchGoalAlertCoolDown;
@@ -173,7 +169,7 @@ void Player::ChangeState(State _State) {
             if (m_IsAttacking) {
                 SetTrigger(m_IdleAttackTrigger);
             } else {
-                if (m_isHoverboardPlaying) Hoverboard(false);
+                Hoverboard(false);
                 SetTrigger(m_IdleTrigger);
             }
             for (const engine::Ref<ITrigger>& trigger : std::vector<engine::Ref<ITrigger>>(m_Triggers))
@@ -338,12 +334,6 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_DecreaseLifeSpeed", m_DecreaseLifeSpeed);
     _Visitor.Field("m_RegenLifeSpeed", m_RegenLifeSpeed);
     _Visitor.Field("m_HitRadius", m_HitRadius);
-    _Visitor.Field("m_HoverboardMeshRenderer", m_HoverboardMeshRenderer);
-    _Visitor.Field("m_HoverboardVIPFXGo", m_HoverboardVIPFXGo);
-    _Visitor.Field("m_HoverboardVIPMat", m_HoverboardVIPMat);
-    _Visitor.Field("m_HoverboardYOffset", m_HoverboardYOffset);
-    _Visitor.Field("m_HoverboardRotation", m_HoverboardRotation);
-    _Visitor.Field("m_HoverboardTransitionDuration", m_HoverboardTransitionDuration);
     ActionFields(_Visitor);
 }
 

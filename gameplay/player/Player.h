@@ -109,12 +109,6 @@ public:
     float m_DecreaseLifeSpeed = 10.0f;
     float m_RegenLifeSpeed = 25.0f;
     float m_HitRadius = 0.6f;
-    engine::Ref<engine::MeshRenderer> m_HoverboardMeshRenderer;
-    engine::Ref<engine::GameObject> m_HoverboardVIPFXGo;
-    engine::Ref<engine::Material> m_HoverboardVIPMat;
-    float m_HoverboardYOffset = 0.4f;
-    float m_HoverboardRotation = 30.0f;
-    float m_HoverboardTransitionDuration = 0.25f;
 
     // Run-time state.
     State m_State = State::NOTHING;
@@ -138,8 +132,6 @@ public:
     bool m_IsGivingCurrency = false;
     bool m_IsCollectingCurrency = false;
     bool m_IsTutoArrowEnabled = false;
-    bool m_isHoverboardPlaying = false;
-    engine::Ref<engine::GameObject> m_HoverboardGo;
     std::vector<engine::Ref<ITrigger>> m_Triggers;
     std::vector<engine::Ref<INeedCurrency>> m_NeedCurrencies;
     std::vector<engine::Ref<ICollectCurrency>> m_CollectCurrencies;
@@ -182,10 +174,6 @@ public:
     void GiveCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, bool _WithAnimation, bool _WorldPos,
                       engine::Vector3 _FromPos);
     void GiveCurrencyCheat();
-
-    // Turns the hoverboard on or off with its speed; a permanent one cannot be turned off
-    // and takes its VIP look. The board shows the next time the astronaut runs.
-    void SetHoverboard(bool _Enabled, float _Speed, bool _Permanent);
 
     // Floating texts on the astronaut.
     void PlayGoalNotReachedFX(const std::string& _Text);
@@ -248,7 +236,7 @@ public:
     int32_t m_GrindableLayer = -1;
 
 
-    // ===== Actions: selling lists, bonuses, golden suit, permanent-bonus texts =====
+    // ===== Actions: selling lists, bonuses, hoverboard, golden suit, permanent-bonus texts =====
     // (PlayerSelling.cpp, PlayerBonuses.cpp, PlayerEffects.cpp)
     // Designer-set.
     engine::Ref<engine::Renderer> m_Renderer;  // the suit
@@ -258,11 +246,20 @@ public:
     float m_GoldenSuitDuration = 2.0f;
     int32_t m_GoldenToolGrindCount = 3;
     int32_t m_GoldenToolMinReward = 1;
+    engine::Ref<engine::MeshRenderer> m_HoverboardMeshRenderer;
+    engine::Ref<engine::GameObject> m_HoverboardVIPFXGo;
+    engine::Ref<engine::Material> m_HoverboardVIPMat;
+    float m_HoverboardYOffset = 0.35f;
+    float m_HoverboardRotation = 30.0f;
+    float m_HoverboardTransitionDuration = 0.25f;
     engine::TemplateRef<TextEffect> m_PermaUpgradeEffect;
     engine::TemplateRef<> m_PermaUpgradeFX;
     float m_DelayBetweenPermaUpgradeText = 0.5f;
     // Run time.
     bool m_IsGoldenTool = false;
+    bool m_isHoverboardPlaying = false;
+    engine::Ref<engine::GameObject> m_HoverboardGo;
+    engine::RoutineHandle m_HoverboardCoroutine;
 
     // Prices (and with _Sell sells, without animation) every listed resource held.
     int32_t SellCurrenciesAmount(const std::vector<CurrencyData*>& _CurrencyList, int32_t _Multiplier, bool _Sell);
@@ -272,6 +269,10 @@ public:
     // Bonuses by key: chests and capsules pay, the golden suit, golden tool and hoverboard
     // switch on and off.
     void OnBonusActivated(Bonus* _Bonus, BonusData* _BonusData, engine::Vector3 _Position, bool _Enabled);
+    // A permanent board cannot be switched off; the board shows at the next run.
+    void SetHoverboard(bool _Enabled, float _Speed, bool _Permanent);
+    // Shows or hides the board with its transition.
+    void Hoverboard(bool _Play);
     bool IsGoldenTool() const { return m_IsGoldenTool; }
 
     // One text per chosen permanent bonus over the astronaut, spaced by
@@ -282,6 +283,7 @@ private:
     void ConnectActions();
     void ActionFields(engine::FieldVisitor& _Visitor);
     void DisconnectActions();
+    engine::Routine HoverboardCoroutine(bool _Play);
     engine::Routine GoldenSuitCoroutine();
     engine::Routine PermaUpgradeCoroutine(std::vector<std::string> _ChosenTexts);
     engine::Subscription m_BonusListener;
@@ -308,9 +310,6 @@ private:
     engine::Routine GoToPosCoroutine(engine::Vector3 _Destination, std::function<void()> _OnEnded);
     engine::Routine DieCoroutine();
     engine::Routine LaunchSaleCoroutine();
-    void Hoverboard(bool _Play);
-    engine::Routine HoverboardCoroutine(bool _Play);
-    engine::RoutineHandle m_HoverboardCoroutine;
 
     engine::Ref<FSMManager> m_FSMManager;
     engine::Ref<MainCamera> m_MainCamera;

@@ -222,65 +222,6 @@ bool Player::CheckStats() {
     return ok;
 }
 
-// --- Hoverboard ------------------------------------------------------------------------
-
-void Player::SetHoverboard(bool _Enabled, float _Speed, bool _Permanent) {
-    if (m_IsHoverboardPermanent && !_Enabled) return;
-    if (_Enabled && _Permanent) m_IsHoverboardPermanent = true;
-    m_IsHoverboard = _Enabled;
-    if (_Enabled) {
-        if (engine::ParticleSystem* smoke = m_SmokeFX.Get()) smoke->Stop();
-    } else {
-        if (engine::ParticleSystem* smoke = m_SmokeFX.Get()) smoke->Play();
-        if (!m_IsAttacking && m_State == State::RUN) {
-            Hoverboard(false);
-            SetTrigger(m_RunTrigger);
-        }
-    }
-    if (_Permanent) {
-        if (engine::MeshRenderer* board = m_HoverboardMeshRenderer.Get(); board && m_HoverboardVIPMat)
-            board->SetMaterial(m_HoverboardVIPMat.Get());
-        if (engine::GameObject* fx = m_HoverboardVIPFXGo.Get()) fx->SetActive(true);
-    }
-    m_HoverboardSpeed = _Speed;
-}
-
-void Player::Hoverboard(bool _Play) {
-    if (_Play == m_isHoverboardPlaying) return;
-    m_isHoverboardPlaying = _Play;
-    if (_Play) SetTrigger(m_HoverboardTrigger);
-    if (m_HoverboardCoroutine) StopRoutine(m_HoverboardCoroutine);
-    m_HoverboardCoroutine = StartRoutine(HoverboardCoroutine(_Play));
-}
-
-// The model rises onto the board and turns while the board grows, or the other way round.
-engine::Routine Player::HoverboardCoroutine(bool _Play) {
-    engine::GameObject* board = m_HoverboardGo.Get();
-    if (_Play && board) {
-        board->SetActive(true);
-        board->GetTransform()->SetLocalScale(Vector3::Zero());
-    }
-    float t = 0.0f;
-    while (true) {
-        t += m_HoverboardTransitionDuration > 0.0f ? engine::Time::DeltaTime() / m_HoverboardTransitionDuration : 1.0f;
-        float c = engine::Mathf::Clamp01(t);
-        float k = _Play ? c : 1.0f - c;
-        if (engine::GameObject* model = m_ModelGo.Get()) {
-            model->GetTransform()->SetLocalPosition(Vector3::Up() * (m_HoverboardYOffset * k));
-            model->GetTransform()->SetLocalEulerAngles(Vector3(0.0f, m_HoverboardRotation * k, 0.0f));
-        }
-        if (engine::GameObject* b = m_HoverboardGo.Get()) b->GetTransform()->SetLocalScale(Vector3::One() * k);
-        if (t >= 1.0f) break;
-        co_await engine::NextFrame();
-    }
-    if (!_Play) {
-        if (engine::GameObject* b = m_HoverboardGo.Get()) {
-            b->SetActive(false);
-            b->GetTransform()->SetLocalScale(Vector3::Zero());
-        }
-    }
-}
-
 // --- Floating texts ------------------------------------------------------------------
 
 TextEffect* Player::SpawnText(const engine::TemplateRef<TextEffect>& _Template) {

@@ -1,5 +1,5 @@
 // The bonuses that act on the astronaut (chests and capsules, the golden suit and tool, the
-// timed hoverboard), with the fields and listeners these need.
+// hoverboard) and the board's transition, with the fields and listeners these need.
 #include <string>
 
 #include "engine/Instantiate.h"
@@ -24,12 +24,22 @@ void Player::ActionFields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_GoldenSuitDuration", m_GoldenSuitDuration);
     _Visitor.Field("m_GoldenToolGrindCount", m_GoldenToolGrindCount);
     _Visitor.Field("m_GoldenToolMinReward", m_GoldenToolMinReward);
+    _Visitor.Field("m_HoverboardMeshRenderer", m_HoverboardMeshRenderer);
+    _Visitor.Field("m_HoverboardVIPFXGo", m_HoverboardVIPFXGo);
+    _Visitor.Field("m_HoverboardVIPMat", m_HoverboardVIPMat);
+    _Visitor.Field("m_HoverboardYOffset", m_HoverboardYOffset);
+    _Visitor.Field("m_HoverboardRotation", m_HoverboardRotation);
+    _Visitor.Field("m_HoverboardTransitionDuration", m_HoverboardTransitionDuration);
     _Visitor.Field("m_PermaUpgradeEffect", m_PermaUpgradeEffect);
     _Visitor.Field("m_PermaUpgradeFX", m_PermaUpgradeFX);
     _Visitor.Field("m_DelayBetweenPermaUpgradeText", m_DelayBetweenPermaUpgradeText);
 }
 
 void Player::ConnectActions() {
+    if (engine::MeshRenderer* board = m_HoverboardMeshRenderer.Get()) {
+        m_HoverboardGo = board->GetGameObject();
+        m_HoverboardGo->SetActive(false);
+    }
     if (BonusManager* bonus = SingletonMB<BonusManager>::Instance()) {
         m_BonusListener = bonus->onBonusActivated.Subscribe(
             [this](Bonus* _B, BonusData* _D, Vector3 _P, bool _E) { OnBonusActivated(_B, _D, _P, _E); });
@@ -93,4 +103,62 @@ engine::Routine Player::GoldenSuitCoroutine() {
     co_await engine::WaitForSeconds(m_GoldenSuitDuration);
     FSMManager* fsm = m_FSMManager.Get();
     if (!fsm || fsm->CurrentPhase() == GamePhase::GAME) m_IsPlaying = true;
+}
+
+// --- Hoverboard ---------------------------------------------------------------------------
+
+void Player::SetHoverboard(bool _Enabled, float _Speed, bool _Permanent) {
+    if (m_IsHoverboardPermanent && !_Enabled) return;
+    if (_Enabled && _Permanent) m_IsHoverboardPermanent = true;
+    m_IsHoverboard = _Enabled;
+    if (engine::ParticleSystem* smoke = m_SmokeFX.Get()) {
+        if (_Enabled)
+            smoke->Stop();
+        else
+            smoke->Play();
+    }
+    if (!_Enabled && !m_IsAttacking && m_State == State::RUN) {
+        Hoverboard(false);
+        SetTrigger(m_RunTrigger);
+    }
+    if (_Permanent) {
+        if (engine::MeshRenderer* board = m_HoverboardMeshRenderer.Get()) board->SetMaterial(m_HoverboardVIPMat.Get());
+        if (engine::GameObject* fx = m_HoverboardVIPFXGo.Get()) fx->SetActive(true);
+    }
+    m_HoverboardSpeed = _Speed;
+}
+
+void Player::Hoverboard(bool _Play) {
+    if (_Play == m_isHoverboardPlaying) return;
+    m_isHoverboardPlaying = _Play;
+    if (_Play) SetTrigger(m_HoverboardTrigger);
+    if (m_HoverboardCoroutine.IsRunning()) StopRoutine(m_HoverboardCoroutine);
+    m_HoverboardCoroutine = StartRoutine(HoverboardCoroutine(_Play));
+}
+
+engine::Routine Player::HoverboardCoroutine(bool _Play) {
+    engine::GameObject* board = m_HoverboardGo.Get();
+    if (_Play && board) {
+        board->SetActive(true);
+        board->GetTransform()->SetLocalScale(Vector3::Zero());
+    }
+    const Vector3 boardPose = Vector3::Up() * m_HoverboardYOffset;
+    const Vector3 boardAngles(0.0f, m_HoverboardRotation, 0.0f);
+    float t = 0.0f;
+    while (true) {
+        if (t >= 1.0f) break;
+        t += m_HoverboardTransitionDuration > 0.0f ? engine::Time::DeltaTime() / m_HoverboardTransitionDuration : 1.0f;
+        const float c = engine::Mathf::Clamp01(t);
+        const float k = _Play ? c : 1.0f - c;
+        if (engine::GameObject* model = m_ModelGo.Get()) {
+            model->GetTransform()->SetLocalPosition(Vector3::Lerp(Vector3::Zero(), boardPose, k));
+            model->GetTransform()->SetLocalEulerAngles(Vector3::Lerp(Vector3::Zero(), boardAngles, k));
+        }
+        if ((board = m_HoverboardGo.Get())) board->GetTransform()->SetLocalScale(Vector3::Lerp(Vector3::Zero(), Vector3::One(), k));
+        co_await engine::NextFrame();
+    }
+    if (!_Play && (board = m_HoverboardGo.Get())) {
+        board->SetActive(false);
+        board->GetTransform()->SetLocalScale(Vector3::Zero());
+    }
 }

@@ -135,26 +135,6 @@ TEST_F(AstronautPlayTest, ATinyDeflectionDoesNotStartRunningAndTheSpeedFactorFol
     EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
 }
 
-TEST_F(AstronautPlayTest, TheHoverboardShowsWhenRunningAndCarriesTheAstronautAtItsSpeed) {
-    engine::GameObject* board = m_Player->m_HoverboardGo.Get();
-    ASSERT_NE(board, nullptr);
-    EXPECT_FALSE(board->ActiveSelf());
-    m_Player->SetHoverboard(true, 8.0f, false);
-    EXPECT_FALSE(board->ActiveSelf());  // only once the astronaut runs
-    Walk({-1.0f, 0.0f}, 1.0, false);
-    EXPECT_TRUE(board->ActiveSelf());
-    EXPECT_NEAR(Position().x, -8.0f, 0.5f);  // the board's speed, above the walking speed
-    m_Finger->TouchUp();
-    RunFrames(30);
-    EXPECT_FALSE(board->ActiveSelf());  // put away when the astronaut stops
-
-    // A permanent board (the subscription's) survives the timed one running out.
-    m_Player->SetHoverboard(true, 12.0f, true);
-    m_Player->SetHoverboard(false, 8.0f, false);
-    EXPECT_TRUE(m_Player->m_IsHoverboard);
-    EXPECT_TRUE(m_Player->m_HoverboardVIPFXGo->ActiveSelf());
-}
-
 TEST_F(AstronautPlayTest, OutsideTheBubblesLifeDrainsDeathRespawnsAtTheBubbleAndLifeComesBack) {
     int32_t died = 0;
     engine::Subscription listen = m_Player->onPlayerDied.Subscribe([&died] { ++died; });

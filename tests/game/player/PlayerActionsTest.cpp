@@ -157,7 +157,7 @@ TEST_F(PlayerActionsTest, TheGoldenSuitCelebrationGivesPlayBackOnlyInGame) {
     }
 }
 
-TEST_F(PlayerActionsTest, TheTimedHoverboardBonusSetsTheBoardAndASubscriptionBoardOutlivesIt) {
+TEST_F(PlayerActionsTest, TheBoardShowsWhenRunningHidesAtRestAndAPermanentOneStays) {
     engine::GameObject* board = engine::GameObject::Create("Board", m_Player->GetTransform());
     m_Player->m_HoverboardMeshRenderer = board->AddComponent<engine::MeshRenderer>();
     m_Player->m_HoverboardGo = board;
@@ -177,6 +177,19 @@ TEST_F(PlayerActionsTest, TheTimedHoverboardBonusSetsTheBoardAndASubscriptionBoa
     EXPECT_TRUE(board->ActiveSelf());
     m_Player->ChangeState(Player::State::IDLE);
     EXPECT_FALSE(m_Player->m_isHoverboardPlaying);
+
+    // The transition itself: scale and model pose over its duration, then the board goes.
+    m_Player->Hoverboard(true);
+    Frames(30);
+    EXPECT_TRUE(board->ActiveSelf());
+    EXPECT_EQ(board->GetTransform()->LocalScale(), Vector3::One());
+    EXPECT_NEAR(m_Player->m_ModelGo->GetTransform()->LocalPosition().y, 0.5f, 1e-4f);
+    m_Player->Hoverboard(false);
+    Frames(6);
+    EXPECT_TRUE(board->ActiveSelf());  // still shrinking
+    Frames(24);
+    EXPECT_FALSE(board->ActiveSelf());
+    EXPECT_NEAR(m_Player->m_ModelGo->GetTransform()->LocalPosition().y, 0.0f, 1e-4f);
 
     // A subscription board cannot be switched off by the end of a timed one.
     m_Player->SetHoverboard(true, 12.0f, true);
