@@ -27,6 +27,10 @@ public:
     std::vector<std::string> Calls() const;
     size_t CountCalls(const std::string& prefix) const;
     size_t PendingCount() const;
+    void ClearCalls() {
+        std::lock_guard lock(m_mutex);
+        m_calls.clear();
+    }
     // The answers this plugin gives: "bid-<slot>" and "no fill for <slot>".
     static std::string BidFor(const std::string& slotId) { return "bid-" + slotId; }
 
