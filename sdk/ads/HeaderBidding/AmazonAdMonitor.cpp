@@ -51,7 +51,7 @@ void AmazonAdMonitor::BeforeInitialization() {
     _logger->LogTrace("Initialized");
 }
 
-platform::Task<void> AmazonAdMonitor::BeforeAdLoadAsync(const std::string& bannerAdId, const Ads::IReadOnlyBannerStyle&) {
+platform::Task<void> AmazonAdMonitor::BeforeBannerLoad(std::string bannerAdId) {
     // Without a started plugin no bid can come; asking would only hold the load.
     if (!_initialized) return platform::Task<void>::CompletedTask();
     std::string slotId;

@@ -35,6 +35,15 @@ public:
 protected:
     virtual platform::Task<void> BeforeRewardedLoad(std::string adUnitId) = 0;
 };
+class AmazonBannerSide : public IBannerAdMonitor {
+public:
+    platform::Task<void> BeforeAdLoadAsync(const std::string& bannerAdId, const Ads::IReadOnlyBannerStyle&) final {
+        return BeforeBannerLoad(bannerAdId);
+    }
+
+protected:
+    virtual platform::Task<void> BeforeBannerLoad(std::string bannerAdId) = 0;
+};
 }  // namespace detail
 
 // Brings header bidding into the mediation providers: before a load it asks the
@@ -46,7 +55,7 @@ protected:
 // c_BidTimeLimit as an error, so a bid never holds a load for ever. Main thread.
 class AmazonAdMonitor final : public detail::AmazonInterstitialSide,
                               public detail::AmazonRewardedSide,
-                              public IBannerAdMonitor {
+                              public detail::AmazonBannerSide {
 public:
     static constexpr std::chrono::seconds c_BidTimeLimit{5};
     static constexpr const char* c_ResponseKey = "amazon_ad_response";
@@ -64,14 +73,14 @@ public:
 
     // One implementation for the three bundles; a failed start is tried again at each call.
     platform::Task<void> Initialize() override;
-    platform::Task<void> BeforeAdLoadAsync(const std::string& bannerAdId,
-                                           const Ads::IReadOnlyBannerStyle& bannerStyle) override;
     bool IsInitialized() const { return _initialized; }
 
 private:
     enum class Format { Banner, Interstitial, Rewarded };
     platform::Task<void> BeforeInterstitialLoad(std::string adUnitId) override;
     platform::Task<void> BeforeRewardedLoad(std::string adUnitId) override;
+    // At every banner load; the style is not used.
+    platform::Task<void> BeforeBannerLoad(std::string bannerAdId) override;
     platform::Task<void> BeforeFullScreenLoad(Format format, std::string adUnitId);
     platform::Task<void> RequestBid(Format format, std::string adUnitId, std::string slotId);
     void BeforeInitialization();
