@@ -231,6 +231,8 @@ void DummyBannerAdProvider::AdoptView(const AdInfo& info, const BannerStyle& sty
         throw std::logic_error(std::string("The banner template has no DummyBannerAd: ") + c_ViewPath);
     }
     engine::Object::DontDestroyOnLoad(go);
+    // Only the newest view is controlled: an earlier one left without DestroyAd goes.
+    if (DummyBannerAd* earlier = View()) engine::Object::Destroy(earlier->GetGameObject());
     _instantiatedBannerAd = view;
     m_viewClicked = view->BannerClicked.Subscribe(
         [this, info] { EventSafeInvoker::SafeInvoke<const IAdInfo&>(m_clicked, info, *m_logger); });
