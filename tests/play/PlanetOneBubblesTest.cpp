@@ -234,7 +234,7 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     ads.Install();
     CurrencyData* tickets = Data("RVTicket");
     m_Stack->SpendCurrency(tickets, m_Stack->GetCurrencyCount(tickets));
-    Press(north, "TimeCutButton");
+    Press(north, "InflateButton");  // the one button offers the cut while the timer runs
     ASSERT_FALSE(ads.Rewarded->m_Shows.empty());
     ads.Rewarded->Complete();
     RunFrames(2);
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         PayloadCase{R"({"bubbles":[{"name":"EastCloseBubble","tiers":[{"tierNumber":0,"timer":0,"resources":[{"type":"Gold","amount":9}]}]}]})", 10},
         PayloadCase{"{}", 10}, PayloadCase{R"({"bubbles":[{"name":"EastCloseBubble","tiers":)", 10}));
 
-TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownShowsItsWidgetInItsZoneAndIsRepaired) {
+TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownInItsZoneAndATicketCutsTheRest) {
     RemoteReady(Tunables({{"REPAIRABLES_CONFIG_WORLD1",
                            R"({"barricades":[{"name":"EastBarrage","timer":45,"resources":[{"type":"Stone","amount":10}]}]})"}}));
     Play();
@@ -308,7 +308,16 @@ TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownShowsItsWidgetInIt
     EXPECT_FALSE(barrage->IsRepaired());
     StandAt(need);
     EXPECT_EQ(barrage->GetTimerUI()->TimerText(), "00:15:00");
-    LaterMinutes(15.0);
+    EXPECT_EQ(barrage->GetTimerUI()->GetCutLook(), WorldTimerWidget::CutLook::Ticket);
+
+    // The player holds tickets (five to start with): the cut spends one instead of a video.
+    CurrencyData* tickets = Data("RVTicket");
+    const int32_t held = m_Stack->GetCurrencyCount(tickets);
+    ASSERT_GT(held, 0);
+    for (auto* button : barrage->GetTimerUI()->GetGameObject()->GetComponentsInChildren<engine::UI::Button>(true))
+        if (button->GetGameObject()->Name() == "TimeCutButton") button->Press();
+    EXPECT_EQ(m_Stack->GetCurrencyCount(tickets), held - 1);
+    EXPECT_TRUE(m_Log.Contains("RVTicket:BarrageTimeReduce"));
     RunFrames(2);
     EXPECT_TRUE(barrage->IsRepaired());
     EXPECT_FALSE(barrage->GetTimerUI()->IsEnabled());
