@@ -7,6 +7,7 @@
 #include "gameplay/missions/GoalStep_ExtendBubble.h"
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/Circle.h"
+#include "gameplay/world/Converter.h"
 
 namespace {
 
@@ -108,6 +109,19 @@ TEST_F(NeedStepsTest, AnUnlockStepOnABubbleAlreadyInflatedCompletesAtOnce) {
             EXPECT_EQ(m_Events, (std::vector<std::string>{"started", "played"}));
         engine::Object::Destroy(step->GetGameObject());
     }
+}
+
+TEST_F(NeedStepsTest, AConverterTakesTheConvertersEntryOfTheRepairPayloadByItsKey) {
+    Remote({{"REPAIRABLES_CONFIG_WORLD1",
+             R"({"barricades":[{"name":"Press","resources":[{"type":"Gold","amount":40}]}],
+                 "converters":[{"name":"Press","timer":0,"resources":[{"type":"Gold","amount":25}]}]})"}});
+    engine::GameObject* go = engine::GameObject::Create("Press", m_Root->GetTransform());
+    auto* converter = go->AddComponent<Converter>();
+    converter->m_NeedCurrency = MakeNeed("PressNeed", go, {Need(m_Wood.get(), 10)});
+    m_Level->Init(0);
+    ASSERT_EQ(converter->m_NeedCurrency->m_Needs.size(), 1u);
+    EXPECT_EQ(converter->m_NeedCurrency->m_Needs[0].m_Data.Get(), m_Gold.get());
+    EXPECT_EQ(converter->m_NeedCurrency->m_Needs[0].m_Count, 25);
 }
 
 }  // namespace
