@@ -373,6 +373,11 @@ void GameManager::ConnectBubbleSpots() {
     BubbleSpot::s_Ports.MinBubbleTimerDurationForRV = [self] { return self ? self->m_MinBubbleTimerDurationForRV : 10; };
 }
 
+GoalStep* GameManager::GetCurrentGoal() const {
+    Level* level = m_CurrentLevel.Get();
+    return level ? level->GetCurrentGoal() : nullptr;
+}
+
 // The first step that is not a tutorial step ends the tutorial through this manager.
 void GameManager::ConnectMissionSteps() {
     engine::Ref<GameManager> self(this);

@@ -18,6 +18,7 @@
 #include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/world/BubbleSpot.h"
+#include "gameplay/world/Converter.h"
 #include "gameplay/world/HUB_Worker.h"
 #include "gameplay/world/Revivable_Barrage.h"
 #include "gameplay/world/Revivable_Repairable.h"
@@ -162,7 +163,12 @@ void Level::InitWorldElements() {
     for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {
         const std::string key = element->RemoteConfigRepairableKey();
         const RepairableRemoteConfig::RepairableConfig* entry = nullptr;
-        if (dynamic_cast<Revivable_Barrage*>(element)) entry = FindEntry(config.barricades, key);
+        // By kind, each against its own list (bridges, worker houses and the spaceship have
+        // no element of their own yet).
+        if (dynamic_cast<Revivable_Barrage*>(element))
+            entry = FindEntry(config.barricades, key);
+        else if (dynamic_cast<Converter*>(element))
+            entry = FindEntry(config.converters, key);
         element->ApplyRemoteConfig(entry);
     }
 }

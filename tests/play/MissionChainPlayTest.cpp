@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/UI/Text.h"
 #include "engine/rendering/Screen.h"
+#include "flow/GameManager.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/missions/GoalStep.h"
 #include "gameplay/missions/Level.h"
@@ -154,6 +155,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
 
     // Mission 1 begins at the entry into GAME: the north bubble and its wood.
     EXPECT_EQ(CurrentStep(), "Mission1_InflateNorth");
+    EXPECT_EQ(SingletonMB<GameManager>::Instance()->GetCurrentGoal(), m_Level->GetCurrentGoal());
     EXPECT_TRUE(m_Panel->IsVisible());
     EXPECT_EQ(MissionNumber(), "Mission 1");
     EXPECT_EQ(PanelText(), "Unlock the oxygen bubble");
