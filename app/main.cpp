@@ -46,7 +46,10 @@
 namespace {
 
 struct Options {
-    int32_t frames = 300;
+    // Twenty seconds at 60 fps: enough to pass the remote layer's first fetch (which keeps to the
+    // wall clock and can take several seconds when the configuration host does not answer) and
+    // play a while on the planet.
+    int32_t frames = 1200;
     std::optional<double> seconds;
     uint32_t seed = 2024;
     std::string scene = "Boot";
