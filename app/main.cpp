@@ -1,174 +1,110 @@
-// Outpost. Boots the engine headless, loads the boot scene from the content folder and
-// runs it for a number of frames on the virtual clock.
+// Outpost. Boots the engine headless and plays the game from its boot scene on the virtual
+// clock: the boot scene loads "Game", which loads the saved planet; every phase change is
+// printed. The run ends after a number of frames or of game seconds, whichever comes first.
 //
-//   outpost [--headless] [--frames N] [--seed N] [--data-dir DIR] [--content-dir DIR] [--scene NAME]
+//   outpost [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR]
+//           [--content-dir DIR] [--scene NAME]
 //
-// Broken content (an unreadable scene, unknown types or fields, dangling references)
-// makes it stop with exit status 1 after printing the errors.
-#include <cstdio>
+// A bad option or value stops it with exit status 2. Broken content (an unreadable scene,
+// unknown types or fields, dangling references, a level that cannot load) makes it stop with
+// exit status 1 after printing the errors.
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/Application.h"
-#include "engine/Behaviour.h"
 #include "engine/Content.h"
 #include "engine/ContentLog.h"
 #include "engine/Debug.h"
-#include "engine/FieldVisitor.h"
-#include "engine/GameObject.h"
-#include "engine/Instantiate.h"
+#include "engine/Event.h"
 #include "engine/ObjectRegistry.h"
-#include "engine/Quaternion.h"
-#include "engine/Random.h"
-#include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "engine/RuntimeInitialize.h"
 #include "engine/SceneManager.h"
-#include "engine/Template.h"
 #include "engine/Time.h"
-#include "engine/TypeRegistration.h"
+#include "flow/Services/ServicesRegistration.h"
+#include "framework/Flow/FSMManager.h"
 #include "framework/Flow/FlowRegistration.h"
-#include "framework/Services/ServicesRegistration.h"
+#include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
+#include "platform/tasks/ManualClock.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
 #include "sdk/startup/SdkStartup.h"
 
 namespace {
 
-struct Stats {
-    int32_t spawned = 0;
-    int32_t destroyed = 0;
-    int32_t fixedSteps = 0;
-};
-Stats g_stats;
-
-// Circles the origin in the physics step.
-class Orbiter : public engine::Behaviour {
-public:
-    float m_Radius = 3.0f;
-    float m_DegreesPerSecond = 45.0f;
-
-    void Fields(engine::FieldVisitor& v) override {
-        v.Field("m_Radius", m_Radius);
-        v.Field("m_DegreesPerSecond", m_DegreesPerSecond);
-    }
-    void FixedUpdate() override {
-        ++g_stats.fixedSteps;
-        m_Angle += m_DegreesPerSecond * engine::Time::DeltaTime();
-        GetTransform()->SetPosition(engine::Quaternion::Euler(0, m_Angle, 0) * engine::Vector3(0, 0, m_Radius));
-    }
-
-private:
-    float m_Angle = 0.0f;
-};
-
-// Marks a crate's end.
-class Crate : public engine::Behaviour {
-public:
-    void OnDestroy() override { ++g_stats.destroyed; }
-};
-
-// Drops a crate from its template at a random spot every interval; each lasts a while.
-class CrateDropper : public engine::Behaviour {
-public:
-    engine::TemplateRef<Crate> m_CratePrefab;
-    float m_Interval = 0.5f;
-    float m_Lifetime = 1.2f;
-
-    void Fields(engine::FieldVisitor& v) override {
-        v.Field("m_CratePrefab", m_CratePrefab);
-        v.Field("m_Interval", m_Interval);
-        v.Field("m_Lifetime", m_Lifetime);
-    }
-    void Start() override { StartRoutine(DropCrates()); }
-
-private:
-    engine::Routine DropCrates() {
-        for (;;) {
-            co_await engine::WaitForSeconds(m_Interval);
-            engine::Vector3 at(engine::Random::InsideUnitCircle() * 5.0f);
-            Crate* crate = engine::Instantiate(m_CratePrefab, at, engine::Quaternion::Identity());
-            if (!crate) continue;
-            engine::Object::Destroy(crate->GetGameObject(), m_Lifetime);
-            ++g_stats.spawned;
-        }
-    }
-};
-
-// Survives scene loads and reports once per second.
-class Clock : public engine::Behaviour {
-public:
-    int32_t ExecutionOrder() const override { return -100; }
-    void Awake() override { engine::Object::DontDestroyOnLoad(GetGameObject()); }
-    void Start() override { StartRoutine(Report()); }
-
-private:
-    engine::Routine Report() {
-        for (;;) {
-            co_await engine::WaitForSeconds(1.0f);
-            std::printf("  t=%.2fs frame %d: %zu objects, %d crates dropped, %d fixed steps\n",
-                        static_cast<double>(engine::Time::GameTime()), engine::Time::FrameCount(),
-                        engine::Runtime::Current().Objects().LiveObjectCount(), g_stats.spawned, g_stats.fixedSteps);
-        }
-    }
-};
-
 struct Options {
     int32_t frames = 300;
+    std::optional<double> seconds;
     uint32_t seed = 2024;
     std::string scene = "Boot";
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
 };
 
-void Usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: outpost [--headless] [--frames N] [--seed N] [--data-dir DIR] [--content-dir DIR] "
-                 "[--scene NAME]\n");
+// Whole numbers from `low` to `high`, in decimal.
+CLI::Validator WholeNumber(int64_t low, int64_t high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            int64_t value = 0;
+            const char* end = text.data() + text.size();
+            auto [at, error] = std::from_chars(text.data(), end, value);
+            if (error != std::errc() || at != end || value < low || value > high)
+                return "\"" + text + "\" is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+            return std::string();
+        },
+        std::to_string(low) + ".." + std::to_string(high));
 }
 
-// False (with a message) for an unknown option or a missing value.
-bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "outpost: %s needs a value\n", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "--headless") continue;  // the only mode of this build
-        if (arg == "--help" || arg == "-h") {
-            Usage(stdout);
-            std::exit(0);
-        }
-        const char* v = nullptr;
-        if (arg == "--frames") {
-            if (!(v = value("--frames"))) return false;
-            options.frames = std::max(1, std::atoi(v));
-        } else if (arg == "--seed") {
-            if (!(v = value("--seed"))) return false;
-            options.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
-        } else if (arg == "--data-dir") {
-            if (!(v = value("--data-dir"))) return false;
-            options.dataDir = v;
-        } else if (arg == "--content-dir") {
-            if (!(v = value("--content-dir"))) return false;
-            options.contentDir = v;
-        } else if (arg == "--scene") {
-            if (!(v = value("--scene"))) return false;
-            options.scene = v;
-        } else {
-            std::fprintf(stderr, "outpost: unknown option %s\n", arg.c_str());
-            Usage(stderr);
-            return false;
-        }
+// Finite decimal numbers above 0.
+CLI::Validator PositiveSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0.0)
+                return "\"" + text + "\" is not a number of seconds above 0";
+            return std::string();
+        },
+        "SECONDS>0");
+}
+
+// Nothing (the options are set) or the exit status: 0 after --help, 2 for a bad option.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+    CLI::App app("Outpost: plays the game headless on the virtual clock.", "outpost");
+    bool headless = true;
+    app.add_flag("--headless", headless, "run without a window (the only mode of this build)");
+    app.add_option("--frames", options.frames, "frames to run at most")
+        ->check(WholeNumber(1, std::numeric_limits<int32_t>::max()))
+        ->capture_default_str();
+    app.add_option("--seconds", options.seconds, "seconds of game time to run at most")->check(PositiveSeconds());
+    app.add_option("--seed", options.seed, "seed of the engine's random numbers")
+        ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()))
+        ->capture_default_str();
+    app.add_option("--data-dir", options.dataDir, "folder of the save files (the persistent-data path)");
+    app.add_option("--content-dir", options.contentDir, "content folder to run instead of the build's")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--scene", options.scene, "first scene to load")->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
     }
-    return true;
+    return std::nullopt;
 }
 
 int ContentFailure(const char* when) {
@@ -176,19 +112,29 @@ int ContentFailure(const char* when) {
     return 1;
 }
 
+// Prints every phase change with the game time and the saved planet.
+engine::Subscription PrintPhases() {
+    return FSMManager::onGamePhaseChanged.Subscribe([](GamePhase _Old, GamePhase _New) {
+        SaveManager* save = SingletonMB<SaveManager>::Instance();
+        std::printf("  t=%.2fs phase %s -> %s (planet %d)\n", static_cast<double>(engine::Time::GameTime()),
+                    ToString(_Old), ToString(_New), save ? save->GetLevel() : 0);
+    });
+}
+
 }  // namespace
 
-OUTPOST_REGISTER_COMPONENT(Orbiter)
-OUTPOST_REGISTER_COMPONENT(Crate)
-OUTPOST_REGISTER_COMPONENT(CrateDropper)
-OUTPOST_REGISTER_COMPONENT(Clock)
-
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // phases in order with the log lines
     engine::Debug::SetConsoleEnabled(true);
     Options options;
-    if (!ParseOptions(argc, argv, options)) return 2;
+    if (std::optional<int> status = ParseOptions(argc, argv, options)) return *status;
     if (options.contentDir) engine::Content::SetRoot(*options.contentDir);
     if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+
+    // Headless, the platform's timers (request time-outs, retry waits) run on the frames'
+    // clock, so a run of N frames sees the same remote start-up whatever the machine's speed.
+    auto clock = std::make_shared<platform::ManualClock>();
+    platform::IClock::SetDefault(clock);
 
     engine::RuntimeSettings settings;
     settings.randomSeed = options.seed;
@@ -206,20 +152,36 @@ int main(int argc, char** argv) {
         return ContentFailure(("loading scene " + options.scene).c_str());
     engine::RuntimeInitialize::Run(engine::RuntimeInitializeLoadType::AfterSceneLoad);
 
-    std::printf("Scene %s: running %d frames headless at %d fps\n", engine::SceneManager::ActiveSceneName().c_str(),
-                options.frames, static_cast<int>(1.0 / runtime.DefaultFrameTime() + 0.5));
-    for (int32_t i = 0; i < options.frames && !runtime.QuitRequested(); ++i) runtime.Step();
+    std::printf("Scene %s: running at most %d frames", engine::SceneManager::ActiveSceneName().c_str(), options.frames);
+    if (options.seconds) std::printf(" or %.2f s", *options.seconds);
+    std::printf(" headless at %d fps\n", static_cast<int>(1.0 / runtime.DefaultFrameTime() + 0.5));
+    engine::Subscription phases = PrintPhases();
+    const auto pacingStart = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration paced{};
+    for (int32_t i = 0; i < options.frames && !runtime.QuitRequested(); ++i) {
+        if (options.seconds && engine::Time::TimeAsDouble() >= *options.seconds) break;
+        runtime.Step();
+        const auto frame = std::chrono::duration_cast<platform::Duration>(
+            std::chrono::duration<double>(engine::Time::UnscaledDeltaTime()));
+        // While the remote layer starts, its requests run for real on other threads: the
+        // frames then keep to the wall clock, so a request gets the real time its time-out
+        // allows, as on a device.
+        if (!RavuvEvora::Tarsk::Config::Initialized()) {
+            paced += frame;
+            std::this_thread::sleep_until(pacingStart + paced);
+        }
+        clock->Advance(frame);
+    }
+    phases.Unsubscribe();
     if (engine::ContentLog::ErrorCount() > 0) return ContentFailure("while running");
 
-    std::printf("Done: %d frames, %.2f s of game time, %d fixed steps\n", engine::Time::FrameCount(),
-                static_cast<double>(engine::Time::GameTime()), g_stats.fixedSteps);
-    std::printf("Objects: %zu alive (%zu components with callbacks); crates dropped %d, destroyed %d\n",
-                runtime.Objects().LiveObjectCount(), runtime.Objects().BehaviourCount(), g_stats.spawned,
-                g_stats.destroyed);
-    if (engine::GameObject* astronaut = engine::GameObject::Find("Astronaut")) {
-        engine::Vector3 p = astronaut->GetTransform()->Position();
-        std::printf("Astronaut at (%.2f, %.2f, %.2f)\n", static_cast<double>(p.x), static_cast<double>(p.y),
-                    static_cast<double>(p.z));
+    std::printf("Done: %d frames, %.2f s of game time\n", engine::Time::FrameCount(),
+                static_cast<double>(engine::Time::GameTime()));
+    if (FSMManager* fsm = SingletonMB<FSMManager>::Instance()) {
+        SaveManager* save = SingletonMB<SaveManager>::Instance();
+        std::printf("Scene %s: phase %s on planet %d (%s)\n", engine::SceneManager::ActiveSceneName().c_str(),
+                    ToString(fsm->CurrentPhase()), save ? save->GetLevel() : 0,
+                    save ? save->GetLevelName().c_str() : "");
     }
     if (RavuvEvora::Tarsk::Config::Initialized())
         std::printf("Remote variables: initialised; TARGET_FRAMERATE = %d\n", DVR::TARGET_FRAMERATE());
@@ -227,5 +189,6 @@ int main(int argc, char** argv) {
         std::printf("Remote variables: first fetch still running (the game reads compiled defaults)\n");
     runtime.Quit();
     Nuvio::Sdk::Foundation::SdkStartup::Shutdown();
+    platform::IClock::SetDefault(nullptr);
     return 0;
 }

@@ -15,7 +15,7 @@
 #include "framework/Localisation/LocaFile.h"
 #include "framework/Localisation/LocaManager.h"
 #include "framework/Localisation/LocaXml.h"
-#include "framework/Services/ServicesRegistration.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "platform/device/Vibrator.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/Event.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
@@ -7,8 +10,9 @@
 #include "monetisation/Shop/DailyRewardData.h"
 #include "platform/culture/TimeSpan.h"
 
-// The shop manager of the scene "Game". For now only its daily free reward: the time left
-// before the next claim and the claim itself, which the local notifications follow.
+// The shop manager of the scene "Game". For now its daily free reward (the time left before
+// the next claim and the claim itself, which the local notifications follow) and what the
+// advert manager asks of the No-Ads pack.
 class IAPManager : public SingletonMB<IAPManager> {
 public:
     // Designer-set: the daily free reward cycle.
@@ -22,6 +26,15 @@ public:
     bool IsDailyRewardClaimable() const { return GetDailyRewardRemainingTime() <= platform::TimeSpan::Zero(); }
     // The claim button: records the claim and raises onDailyRewardClaimed.
     void OnClaimDailyReward();
+
+    static constexpr const char* c_NoAdPackName = "NoAd";
+    // No-Ads is owned: its pack was bought (the saved purchase flag). Reads the save store,
+    // so it answers also while no shop is loaded (false without a save store).
+    static bool IsNoAdsBought();
+    // Shows the No-Ads offer in place of an interstitial and answers whether it did; the
+    // pop-up runs _OnPopupClosed when it closes. The offer pop-ups are not built yet, so it
+    // answers false and the interstitial shows at once.
+    bool TryToDisplayNoAdsPopup(const std::string& _TriggerName, std::function<void()> _OnPopupClosed);
 
     void Fields(engine::FieldVisitor& _Visitor) override { _Visitor.Field("m_DailyRewardData", m_DailyRewardData); }
 };

@@ -1,20 +1,11 @@
 #pragma once
 
-#include "framework/Singleton/SingletonMB.h"
+#include "ui/Views/View.h"
 
-// The rate-the-game pop-up: its send button opens the store page through RateManager and
-// hides the screen; "not now" hides it. Only what the rating prompt needs: visibility.
-class RatePopUpView : public SingletonMB<RatePopUpView> {
+// The rate-the-game pop-up, shown by RateManager. Its send button opens the store page and
+// hides the screen; "not now" hides it. Either way the rating prompt hears how it was closed.
+class RatePopUpView : public View<RatePopUpView> {
 public:
-    virtual void Show();
-    virtual void Hide();
-    bool IsVisible() const { return m_IsVisible; }
-    int32_t ShowCount() const { return m_ShowCount; }
-
     void SendButtonClick();
     void NotNowButton();
-
-private:
-    bool m_IsVisible = false;
-    int32_t m_ShowCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/MethodRegistry.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
@@ -15,6 +16,12 @@
 #include "ui/Views/TutorialJoystickView.h"
 
 OUTPOST_REGISTER_COMPONENT(UIBinding)
+// Every screen's buttons may show or hide a screen by name.
+[[maybe_unused]] static const bool s_ViewMethods = [] {
+    engine::MethodRegistry::Register("Show", &IView::Show);
+    engine::MethodRegistry::Register("Hide", &IView::Hide);
+    return true;
+}();
 
 namespace {
 // The HUD screens, driven by the phases.
@@ -27,10 +34,27 @@ void UIBinding::Awake() {
     m_Views.clear();
     for (IView* view : m_AllViews)
         if (view->GetLayerIndex() != -1) m_Views.push_back(view);
-    std::stable_sort(m_Views.begin(), m_Views.end(),
-                     [](const IView* a, const IView* b) { return a->GetLayerIndex() < b->GetLayerIndex(); });
+    SortViews();
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+}
+
+void UIBinding::SortViews() {
+    std::stable_sort(m_Views.begin(), m_Views.end(),
+                     [](const IView* a, const IView* b) { return a->GetLayerIndex() < b->GetLayerIndex(); });
+}
+
+void UIBinding::AddView(IView* _View) {
+    if (!_View || std::find(m_AllViews.begin(), m_AllViews.end(), _View) != m_AllViews.end()) return;
+    m_AllViews.push_back(_View);
+    if (_View->GetLayerIndex() == -1) return;
+    m_Views.push_back(_View);
+    SortViews();
+}
+
+void UIBinding::RemoveView(IView* _View) {
+    std::erase(m_AllViews, _View);
+    std::erase(m_Views, _View);
 }
 
 void UIBinding::OnDestroySpecific() { m_PhaseSubscription.Unsubscribe(); }

@@ -36,11 +36,17 @@ public:
     // joystick ignores a new press where this is true.
     bool CanMovePlayerFromUIPos(engine::Vector2 _ScreenPos);
 
+    // A screen made below this object after it woke (a template instantiated later) joins
+    // the arbitration; a destroyed one leaves it. Both are called by the screens themselves.
+    void AddView(IView* _View);
+    void RemoveView(IView* _View);
+
     // Collects the screens below this object (inactive ones included) and follows the phases.
     void Awake() override;
     void OnDestroySpecific() override;
 
 private:
+    void SortViews();
     // The highest layer among the visible arbitrated screens, -1 when none is visible.
     int32_t TopVisibleLayer() const;
     void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);

@@ -55,10 +55,21 @@ public:
         if (!m_Initialised) Init();
     }
 
+    // Leaves the arbitration, then the singleton's destruction hook.
+    void OnDestroy() override {
+        if (UIBinding* binding = m_Binding.Get()) binding->RemoveView(this);
+        SingletonMB<T>::OnDestroy();
+    }
+
     // Hidden at once, without a fade.
     virtual void Init() {
         m_Initialised = true;
         ResolveParts();
+        // A screen made after the arbitration woke joins it.
+        if (UIBinding* binding = this->template GetComponentInParent<UIBinding>(true)) {
+            m_Binding = binding;
+            binding->AddView(this);
+        }
         StopFade();
         m_Visible = false;
         if (m_Group) {
@@ -186,6 +197,7 @@ private:
     }
 
     bool m_Initialised = false;
+    engine::Ref<UIBinding> m_Binding;
     engine::RoutineHandle m_Fade;
     std::optional<engine::UI::PointerEventData> m_EventData;
     std::optional<std::vector<engine::UI::RaycastResult>> m_RaycastResults;

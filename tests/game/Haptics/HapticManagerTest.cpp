@@ -6,7 +6,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
-#include "framework/Services/ServicesRegistration.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "engine/Time.h"
 #include "framework/Haptics/AndroidTaptic.h"
 #include "framework/Haptics/HapticManager.h"

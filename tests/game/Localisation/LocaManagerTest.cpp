@@ -16,7 +16,7 @@
 #include "framework/Localisation/UILoca.h"
 #include "framework/Localisation/UILocaFont.h"
 #include "engine/UI/Text.h"
-#include "framework/Services/ServicesRegistration.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "platform/device/DeviceLocale.h"
 #include "support/game/GameTestFixture.h"
 

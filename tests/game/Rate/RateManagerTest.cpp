@@ -10,8 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "framework/Rate/RateGameSettingsData.h"
-#include "framework/Rate/RateManager.h"
-#include "framework/Services/ServicesRegistration.h"
+#include "flow/Rate/RateManager.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "platform/culture/DateTime.h"
 #include "platform/device/RatePrompt.h"
 #include "support/platform/TempDir.h"
@@ -39,6 +39,8 @@ protected:
         m_Runtime.reset();
         m_Runtime = std::make_unique<engine::Runtime>();
         m_View = engine::GameObject::Create("RatePopUpView")->AddComponent<RatePopUpView>();
+        m_Shows = 0;
+        m_ShowSubscription = RatePopUpView::OnShow.Subscribe([this] { ++m_Shows; });
         m_Rate = engine::GameObject::Create("RateManager")->AddComponent<RateManager>();
         m_Runtime->Step(1.0 / 60.0);
     }
@@ -53,6 +55,8 @@ protected:
     engine::LogCapture m_Log;
     std::unique_ptr<engine::Runtime> m_Runtime;
     RatePopUpView* m_View = nullptr;
+    int32_t m_Shows = 0;
+    engine::Subscription m_ShowSubscription;
     RateManager* m_Rate = nullptr;
 };
 
@@ -85,7 +89,7 @@ TEST_F(RateManagerTest, MissingSettingsAssetIsAFailureAndIsLookedForAgain) {
     m_Rate->ForceShowRatePopup(nullptr);
     m_Rate->OpenUrl();
     EXPECT_FALSE(m_View->IsVisible());
-    EXPECT_EQ(m_View->ShowCount(), 0);
+    EXPECT_EQ(m_Shows, 0);
     EXPECT_TRUE(RatePrompt::Instance().OpenedUrls().empty());
     const std::string warning = "[RateManager] No \"RateGameSettingsData\" asset: the rating prompt is not set up";
     EXPECT_EQ(m_Log.Count(engine::LogType::Warning, warning), 4u);
@@ -123,9 +127,11 @@ TEST_F(RateManagerTest, ShowWithCallbackShowsOncePerSceneAndCallbacksRunOnce) {
     RatePrompt::Instance().SetSettings(Settings());
     std::vector<std::string> calls;
     m_Rate->ShowRatePopup([&] { calls.push_back("closed"); });
+    m_View->Hide();  // each show below would be seen
     m_Rate->ShowRatePopupWithCallback([&](RateGameChoice c) { calls.push_back("choice " + std::to_string(static_cast<int>(c))); });
+    m_View->Hide();
     m_Rate->ShowRatePopupWithCallback(nullptr);
-    EXPECT_EQ(m_View->ShowCount(), 2);  // ShowRatePopup, then the first WithCallback only
+    EXPECT_EQ(m_Shows, 2);  // ShowRatePopup, then the first WithCallback only
     EXPECT_TRUE(m_Rate->m_PopUpDisplayed);
 
     m_Rate->ShowRatePopupWithCallback([&](RateGameChoice c) { calls.push_back("choice " + std::to_string(static_cast<int>(c))); });
@@ -136,7 +142,7 @@ TEST_F(RateManagerTest, ShowWithCallbackShowsOncePerSceneAndCallbacksRunOnce) {
     StartScene();
     RatePrompt::Instance().SetSettings(Settings());
     m_Rate->ShowRatePopupWithCallback(nullptr);
-    EXPECT_EQ(m_View->ShowCount(), 1);  // a new scene may show it again
+    EXPECT_EQ(m_Shows, 1);  // a new scene may show it again
 }
 
 TEST_F(RateManagerTest, DisplayConditions) {

@@ -15,7 +15,7 @@
 #include "engine/WorldTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/Save/SaveManager.h"
-#include "framework/Services/ServicesRegistration.h"
+#include "flow/Services/ServicesRegistration.h"
 #include "framework/Sound/SoundManager.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 #include "support/game/GameTestFixture.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/UI/GraphicRaycaster.h"
 #include "support/engine/UIFixture.h"
@@ -234,6 +235,76 @@ TEST_F(ViewTest, AScreenWithoutABindingStillShowsAndHides) {
     low->Hide();
     Rt().RunFor(0.5);
     EXPECT_FALSE(low->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class BareScreen : public View<BareScreen> {};
+
+TEST_F(ViewTest, AScreenWithoutItsUIPartsWarnsOnceAndStillChangesState) {
+    engine::LogCapture log;
+    BareScreen* bare = engine::GameObject::Create("Bare")->AddComponent<BareScreen>();
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "BareScreen has no canvas, canvas group or raycaster of its own"), 1u);
+    bare->Show();
+    EXPECT_FALSE(bare->IsOverUI(Screen({0, 0})));
+    bare->SetInteractable(true);
+    Rt().RunFor(0.5);
+    EXPECT_TRUE(bare->IsVisible());
+    bare->Hide();
+    Rt().RunFor(0.5);
+    EXPECT_FALSE(bare->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(ViewTest, AScreenUnderAnInactiveParentEndsItsFadesAtOnce) {
+    LowScreen* low = MakeScreen<LowScreen>("Low", 0, {0, 0});
+    m_Root->SetActive(false);
+    int finished = 0;
+    auto sub = LowScreen::OnTransitionFinished.Subscribe([&] { ++finished; });
+    low->Show();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(Alpha(low), 1.0f);
+    low->Hide();
+    EXPECT_EQ(finished, 2);
+    EXPECT_FALSE(low->GetGameObject()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, AScreenMadeAfterTheBindingJoinsTheArbitrationAndLeavesItWhenDestroyed) {
+    LowScreen* low = MakeScreen<LowScreen>("Low", 0, {0, -500});
+    UIBinding* binding = MakeBinding();
+    HighScreen* high = MakeScreen<HighScreen>("High", 1, {0, 500});
+    ASSERT_EQ(binding->m_Views.size(), 2u);
+    EXPECT_EQ(binding->m_Views.back(), static_cast<IView*>(high));
+    low->Show();
+    high->Show();
+    EXPECT_FALSE(RaycasterOn(low));
+    engine::Object::Destroy(high->GetGameObject());
+    EXPECT_EQ(binding->m_Views.size(), 1u);
+    low->Hide();
+    low->Show();  // the arbitration no longer sees the destroyed screen
+    EXPECT_TRUE(RaycasterOn(low));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, AScreenThatStartsInactiveInItsSceneShowsOnFirstCall) {
+    engine::UI::Canvas* canvas = MakeCanvas("Sleeping");
+    canvas->GetGameObject()->AddComponent<engine::UI::CanvasGroup>();
+    canvas->GetGameObject()->SetActive(false);  // never woken before its first show
+    auto* screen = canvas->GetGameObject()->AddComponent<LowScreen>();
+    screen->Show();
+    EXPECT_TRUE(screen->IsVisible());
+    EXPECT_TRUE(screen->GetGameObject()->ActiveSelf());
+    Rt().RunFor(0.5);
+    EXPECT_EQ(Alpha(screen), 1.0f);
+    EXPECT_TRUE(canvas->Enabled());
 }
 
 }  // namespace

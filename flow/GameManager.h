@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/FieldVisitor.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "engine/Vector2.h"
+#include "flow/LevelData.h"
+#include "framework/Flow/GamePhase.h"
+#include "framework/Singleton/SingletonMB.h"
+
+class FSMManager;
+class AdManager;
+class CircleManager;
+class Level;
+class LocaManager;
+class MainCamera;
+class MainMenuView;
+class MetaView;
+class NoInternetView;
+class NotificationsManager;
+class Player;
+class RatePopUpView;
+class SaveManager;
+class SoundManager;
+
+// The game's flow in the scene "Game": creates the managers that outlive the scene when they
+// are missing, loads the saved planet's level template at LOADING and leaves LOADING for
+// START_TRANSITION or GAME (or the planet map on a fresh install when the map comes first),
+// measures play time and offers the rating prompt once, blocks play behind the no-internet
+// screen when the device is offline and the remote switch asks for it, records the finished
+// planet at LAUNCH and, on the planet map, reloads the scene for the next planet.
+class GameManager : public SingletonMB<GameManager> {
+public:
+    static constexpr float c_CheckConnectivityFrequency = 3.0f;
+    static constexpr float c_LevelDurationRefreshFrequency = 15.0f;
+    // Frames at least this long (the first after a pause) are not counted as play.
+    static constexpr float c_MaxCountedFrameTime = 0.5f;
+    static constexpr const char* c_GameSceneName = "Game";
+    static constexpr const char* c_MusicKeyPrefix = "MainLoop_";
+
+    using OnTutoDone = engine::Event<>;
+
+    // --- Designer-set ---
+    int32_t m_MinBubbleTimerDurationForRV = 10;  // minutes
+    float m_RateDelay = 600.0f;                  // seconds of play before the rating prompt
+    engine::TemplateRef<AdManager> m_AdManagerPrefab;
+    engine::TemplateRef<NotificationsManager> m_NotificationsManagerPrefab;
+    engine::TemplateRef<LocaManager> m_LocaManagerPrefab;
+    std::vector<engine::Ref<LevelData>> m_Levels;
+    std::vector<std::string> m_PlanetNameLocaKeys;
+    engine::Vector2 m_InGameFogRange{30.0f, 80.0f};
+    engine::Vector2 m_MetaFogRange{60.0f, 250.0f};
+    // Seconds the planet map is shown before the next planet loads.
+    float m_MetaTransitionDuration = 2.0f;
+
+    // --- Run time ---
+    engine::Ref<LevelData> m_CurrentLevelData;
+    engine::Ref<Level> m_CurrentLevel;
+    bool m_IsPlaying = false;
+    bool m_PopUpDisplayed = false;
+    float m_GameplayDuration = 0.0f;
+    float m_LastDurationSaveTime = 0.0f;
+    bool m_NeedToCheckConnectivity = false;
+    float m_CheckConnectivityTime = 0.0f;
+
+    // Raised by SetTutoDone.
+    OnTutoDone onTutoDone;
+
+    // Saves "GameplayStarted" when it is not set yet, then reloads the scene "Game".
+    void LoadLevel();
+    // Saves the tutorial as done, then raises onTutoDone.
+    void SetTutoDone();
+    // The no-internet screen's retry: the next check comes 3 s from now; play resumes.
+    void OnNoInternetRetry();
+    // The localised name of the planet at that position of the game (the names cycle).
+    std::string GetPlanetName(int32_t _LevelIndex);
+    int32_t GetBubbleRVTimeReduction() const;
+    Level* GetLevel() const { return m_CurrentLevel.Get(); }
+    LevelData* GetLevelData() const { return m_CurrentLevelData.Get(); }
+    float GetGameplayDuration() const { return m_GameplayDuration; }
+    float GetBubbleMinTimeToOfferRV() const { return static_cast<float>(m_MinBubbleTimerDurationForRV); }
+    // True while the astronaut is held behind the no-internet screen.
+    bool IsNoInternetShown() const;
+
+    // The planet chosen for a saved level: its position in m_Levels (the list starts over
+    // after its last planet), the number of missions of every planet before it, and the
+    // key of its music. False (with a content error) when the list is empty.
+    struct LevelChoice {
+        int32_t levelIndex = 0;   // saved "Level" - 1
+        int32_t worldIndex = 0;   // levelIndex mod planet count
+        int32_t legacyGoalStartIndex = 0;
+        std::string musicKey;
+    };
+    bool ChooseLevel(int32_t _SavedLevel, LevelChoice& _Choice) const;
+
+    void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+    // The planet map between two planets: shows the map screen and, once the flight is over,
+    // fades it out and reloads the scene for the next planet.
+    void CreateMetaView();
+    // End of the flight: the map screen's fade (which asks for the reload), then the
+    // finished planet and the assets nothing uses any more are released.
+    void OnSpaceshipMoved();
+    void UnloadResources();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& _Visitor) override;
+
+private:
+    void CreatePersistentManagers();
+    engine::Routine LoadLevelRoutine();
+    engine::Routine MetaViewRoutine(float _Duration);
+    void FillMainMenu();
+    bool LoadLevelTemplate(const LevelChoice& _Choice);
+    void CheckConnectivity();
+    void ShowNoInternet();
+    void HideNoInternet();
+    static void SetFog(const engine::Vector2& _Range);
+
+    engine::Ref<Player> m_Player;
+    engine::Ref<FSMManager> m_FSMManager;
+    engine::Ref<MainCamera> m_MainCamera;
+    engine::Ref<MainMenuView> m_MainMenuView;
+    engine::Ref<MetaView> m_MetaView;
+    engine::Ref<CircleManager> m_CircleManager;
+    engine::Ref<NoInternetView> m_NoInternetView;
+    engine::Ref<SoundManager> m_SoundManager;
+    engine::Ref<SaveManager> m_SaveManager;
+    engine::Ref<RatePopUpView> m_RatePopUpView;
+    bool m_NoInternetShown = false;
+    engine::Subscription m_PhaseChanged;
+    engine::Subscription m_MetaLoadLevel;
+    engine::Subscription m_NoInternetRetry;
+};

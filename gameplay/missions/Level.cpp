@@ -1,0 +1,110 @@
+#include "gameplay/missions/Level.h"
+
+#include <string>
+
+#include "engine/TypeRegistration.h"
+#include "framework/Data/RemoteConfigData.h"
+#include "framework/Flow/FSMManager.h"
+#include "framework/Save/SaveManager.h"
+#include "framework/Tunables/DVR.h"
+#include "framework/Utils/Utilities.h"
+#include "gameplay/player/CurrencyData.h"
+#include "platform/text/TextUtil.h"
+
+void Level::Fields(engine::FieldVisitor& _Visitor) {
+    _Visitor.Field("m_PlayerSpot", m_PlayerSpot);
+    _Visitor.Field("m_SpaceshipTr", m_SpaceshipTr);
+    _Visitor.Field("m_SkipStartTransition", m_SkipStartTransition);
+    _Visitor.Field("m_WorkerEndingAngle", m_WorkerEndingAngle);
+    _Visitor.Field("m_WorkerEndingDistance", m_WorkerEndingDistance);
+    _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
+}
+
+void Level::Awake() {
+    m_SaveManager = SingletonMB<SaveManager>::Instance();
+    m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+}
+
+void Level::OnDestroy() {
+    m_PhaseChanged.Unsubscribe();
+    SingletonMB<Level>::OnDestroy();
+}
+
+void Level::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
+    (void)_OldPhase;
+    if (_NewPhase == GamePhase::WAITING_TO_LAUNCH) CreateWorkersEnding();
+}
+
+void Level::Init(int32_t _WorldIndex) {
+    m_worldIndex = _WorldIndex;
+    InitBubbleSpots();
+    InitRepairables();
+}
+
+void Level::InitBubbleSpots() {
+    std::string text;
+    const char* key = "";
+    switch (m_worldIndex) {
+        case 0: text = DVR::BUBBLE_SPOTS_CONFIG_WORLD1(); key = "BUBBLE_SPOTS_CONFIG_WORLD1"; break;
+        case 1: text = DVR::BUBBLE_SPOTS_CONFIG_WORLD2(); key = "BUBBLE_SPOTS_CONFIG_WORLD2"; break;
+        case 2: text = DVR::BUBBLE_SPOTS_CONFIG_WORLD3(); key = "BUBBLE_SPOTS_CONFIG_WORLD3"; break;
+        case 3: text = DVR::BUBBLE_SPOTS_CONFIG_WORLD4(); key = "BUBBLE_SPOTS_CONFIG_WORLD4"; break;
+        default: break;
+    }
+    m_BubblesConfig.reset();
+    // A malformed payload is logged and read as an empty one: the level still loads.
+    if (!text.empty()) m_BubblesConfig = Utils::Utilities::DeserializeOrNew<BubblesRemoteConfig>(text, key);
+}
+
+void Level::InitRepairables() {
+    m_RepairablesConfig.reset();
+    if (m_worldIndex != 0) return;
+    Data::RemoteConfigData* data = Data::RemoteConfigData::Instance();
+    std::string text = data ? data->RepairableConfigWorld1() : DVR::REPAIRABLES_CONFIG_WORLD1();
+    if (text.empty()) return;
+    m_RepairablesConfig = Utils::Utilities::DeserializeOrNew<RepairableRemoteConfig>(text, "REPAIRABLES_CONFIG_WORLD1");
+}
+
+int32_t Level::FirstUnreachedGoalIndex() const { return 0; }
+
+void Level::SwitchGoalStepTracking(int32_t _LegacyGoalStartIndex, int32_t _LevelIndex) {
+    SaveManager* save = m_SaveManager.Get();
+    if (!save) save = SingletonMB<SaveManager>::Instance();
+    if (!save || save->GoalStepTrackingSwitched()) return;
+    int32_t index = FirstUnreachedGoalIndex();
+    save->SetGoalStepTrackingSwitched(true);
+    if (_LevelIndex != 0 || index != 0) save->SetCurrentTotalGoalsIndex(_LegacyGoalStartIndex + index + 1);
+}
+
+void Level::LaunchPhase() {}
+
+int32_t Level::GetWorkerCount() const { return 0; }
+
+void Level::CreateWorkersEnding() {}
+
+engine::Vector3 Level::GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const {
+    (void)_Origin;
+    return engine::Vector3();
+}
+
+CurrencyData* Level::GetCurrencyDataFromName(const std::vector<engine::Ref<CurrencyData>>& _CurrencyDataList,
+                                             const std::string& _Name) {
+    const std::string wanted = platform::ToUpperInvariant(_Name);
+    for (const engine::Ref<CurrencyData>& currency : _CurrencyDataList) {
+        if (currency && platform::ToUpperInvariant(currency->m_SaveKey) == wanted) return currency.Get();
+    }
+    return nullptr;
+}
+
+void Level::RegisterSteps(int32_t _CurrentStep, int32_t _StepCount) {
+    m_StepCount += _CurrentStep;
+    m_TotalStepCount += _StepCount;
+}
+
+float Level::GetProgression() const {
+    if (m_TotalStepCount <= 0) return 0.0f;
+    return static_cast<float>(m_StepCount) / static_cast<float>(m_TotalStepCount);
+}
+
+OUTPOST_REGISTER_COMPONENT(Level)

@@ -1,0 +1,244 @@
+// What the astronaut does with its contact lists: the need and collect loops, the attacker
+// list, taking damage, the resource wrappers over the stack, and the upgrade values.
+#include <algorithm>
+#include <string>
+
+#include "engine/ContentLog.h"
+#include "engine/Debug.h"
+#include "engine/Mathf.h"
+#include "engine/Time.h"
+#include "framework/Haptics/HapticManager.h"
+#include "gameplay/player/Currency.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/MainCamera.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "gameplay/player/PlayerUI.h"
+#include "gameplay/player/UpgradeData.h"
+#include "ui/BonusFeedbacksView.h"
+
+using engine::Vector3;
+
+// --- Resource wrappers ---------------------------------------------------------------
+
+bool Player::HasCurrency(const CurrencyData* _CurrencyData, int32_t _Amount) {
+    return m_Stack && m_Stack->HasCurrency(_CurrencyData, _Amount);
+}
+
+int32_t Player::GetCurrencyCount(const CurrencyData* _CurrencyData) const {
+    return m_Stack ? m_Stack->GetCurrencyCount(_CurrencyData) : 0;
+}
+
+void Player::SpendCurrency(const CurrencyData* _CurrencyData, int32_t _Amount) {
+    if (PlayerStack* stack = m_Stack.Get()) stack->SpendCurrency(_CurrencyData, _Amount);
+}
+
+void Player::ClearCurrency(const CurrencyData* _CurrencyData) {
+    if (PlayerStack* stack = m_Stack.Get()) stack->ClearCurrency(_CurrencyData);
+}
+
+float Player::GetBagPercent() const { return m_Stack ? m_Stack->GetBagPercent() : 0.0f; }
+
+bool Player::IsMaxCapacity() const { return m_Stack && m_Stack->IsMaxCapacity(); }
+
+void Player::CollectCurrency(Currency* _Currency, bool _Immediate) {
+    if (PlayerStack* stack = m_Stack.Get()) stack->CollectCurrency(_Currency, _Immediate);
+}
+
+void Player::GiveCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, bool _WithAnimation, bool _WorldPos,
+                          Vector3 _FromPos) {
+    PlayerStack* stack = m_Stack.Get();
+    if (!stack) return;
+    stack->GiveCurrency(_CurrencyData, _Amount);
+    if (_WithAnimation && _CurrencyData) {
+        if (BonusFeedbacksView* feedbacks = SingletonMB<BonusFeedbacksView>::Instance())
+            feedbacks->PlayBonusAnim(_CurrencyData->m_Icon.Get(), "+" + std::to_string(_Amount), _WorldPos, _FromPos);
+    }
+}
+
+void Player::GiveCurrencyCheat() {
+    if (PlayerStack* stack = m_Stack.Get()) stack->GiveCurrencyCheat();
+}
+
+// --- Need and collect loops ------------------------------------------------------------
+
+void Player::NeedLoop() {
+    std::erase_if(m_NeedCurrencies, [](const engine::Ref<INeedCurrency>& _N) { return !_N || !_N->CanGiveCurrency(); });
+    PlayerStack* stack = m_Stack.Get();
+    if (!stack) return;
+    if (m_IsGivingCurrency) {
+        if (m_State == State::IDLE) return;
+        m_IsGivingCurrency = false;
+        for (const engine::Ref<INeedCurrency>& need : std::vector<engine::Ref<INeedCurrency>>(m_NeedCurrencies))
+            if (INeedCurrency* n = need.Get()) stack->StopGiveCurrency(n);
+    } else if (!m_NeedCurrencies.empty() && m_State == State::IDLE) {
+        m_IsGivingCurrency = true;
+        for (const engine::Ref<INeedCurrency>& need : std::vector<engine::Ref<INeedCurrency>>(m_NeedCurrencies))
+            if (INeedCurrency* n = need.Get()) stack->GiveCurrency(n);
+    }
+}
+
+void Player::CollectLoop() {
+    std::erase_if(m_CollectCurrencies,
+                  [](const engine::Ref<ICollectCurrency>& _C) { return !_C || !_C->HasCurrency(); });
+    PlayerStack* stack = m_Stack.Get();
+    if (!stack) return;
+    if (m_IsCollectingCurrency) {
+        if (m_State == State::IDLE) return;
+        m_IsCollectingCurrency = false;
+        for (const engine::Ref<ICollectCurrency>& source : std::vector<engine::Ref<ICollectCurrency>>(m_CollectCurrencies))
+            if (ICollectCurrency* s = source.Get()) stack->StopCollectCurrency(s);
+    } else if (!m_CollectCurrencies.empty() && m_State == State::IDLE) {
+        m_IsCollectingCurrency = true;
+        for (const engine::Ref<ICollectCurrency>& source : std::vector<engine::Ref<ICollectCurrency>>(m_CollectCurrencies))
+            if (ICollectCurrency* s = source.Get()) stack->CollectCurrency(s);
+    }
+}
+
+// --- Combat --------------------------------------------------------------------------
+
+Vector3 Player::GetAttackPosition() { return GetTransform()->Position(); }
+
+Vector3 Player::GetAttackTarget() { return GetTransform()->Position() + Vector3::Up() * 0.5f; }
+
+IAttack* Player::GetNearestAttack() {
+    if (m_AttackTargets.empty()) return nullptr;
+    std::erase_if(m_AttackTargets, [](const engine::Ref<IAttack>& _A) { return !_A || _A->IsDead(); });
+    if (m_AttackTargets.empty()) {
+        if (MainCamera* camera = m_MainCamera.Get()) camera->EnableCombatMode(false);
+        return nullptr;
+    }
+    IAttack* nearest = nullptr;
+    float best = 0.0f;
+    Vector3 here = GetAttackPosition();
+    for (const engine::Ref<IAttack>& attacker : m_AttackTargets) {
+        float d = Vector3::Distance(attacker->GetAttackPosition(), here);
+        if (!nearest || d < best) {
+            nearest = attacker.Get();
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+// Target choice and the attack flags. Shots (bullets) come with the enemies.
+void Player::AttackLoop() {
+    m_CurrentAttackTarget = GetNearestAttack();
+    IAttack* target = m_CurrentAttackTarget.Get();
+    bool alive = target && !target->IsDead();
+    if (!m_IsAttacking && alive) {
+        m_IsAttacking = true;
+        if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(true);
+        if (m_State == State::RUN) SetTrigger(m_RunAttackTrigger);
+        if (m_State == State::IDLE) SetTrigger(m_IdleAttackTrigger);
+    }
+    if (!m_IsAttacking) return;
+    if (!m_IsGoldenSuit) {
+        if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetLifeVisible();
+    }
+    if (alive && Vector3::Distance(target->GetAttackPosition(), GetAttackPosition()) <= m_AttackRangeBase) return;
+    m_IsAttacking = false;
+    if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(false);
+}
+
+void Player::RegisterAttacker(IAttack* _Attacker) {
+    bool listed = std::any_of(m_AttackTargets.begin(), m_AttackTargets.end(),
+                              [_Attacker](const engine::Ref<IAttack>& _A) { return _A.Get() == _Attacker; });
+    if (!listed && _Attacker) {
+        m_AttackTargets.emplace_back(_Attacker);
+        if (!m_IsGoldenSuit) {
+            if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetLifeVisible();
+        }
+    }
+    if (MainCamera* camera = m_MainCamera.Get()) camera->EnableCombatMode(true);
+}
+
+void Player::UnregisterAttacker(IAttack* _Attacker) {
+    auto it = std::find_if(m_AttackTargets.begin(), m_AttackTargets.end(),
+                           [_Attacker](const engine::Ref<IAttack>& _A) { return _A.Get() == _Attacker; });
+    if (it == m_AttackTargets.end()) return;
+    m_AttackTargets.erase(it);
+    if (m_AttackTargets.empty()) {
+        if (MainCamera* camera = m_MainCamera.Get()) camera->EnableCombatMode(false);
+    }
+}
+
+void Player::TakeDamage(IAttack* _Attacker, float _Damage) {
+    (void)_Attacker;
+    if (m_IsBlocked) return;
+    if (!IsInSafeZone() && !m_IsGoldenSuit) {
+        m_Life -= _Damage;
+        if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetLifeVisible();
+    }
+    if (HapticManager* haptic = m_HapticManager.Get()) haptic->PlayLightHaptic();
+    if (m_Life <= 0.0f && m_State != State::DIE) ChangeState(State::DIE);
+    if (PlayerUI* ui = m_PlayerUI.Get())
+        ui->SetLifeFillAmount(m_LifeBase > 0.0f ? engine::Mathf::Clamp01(m_Life / m_LifeBase) : 0.0f);
+}
+
+// --- Upgrades ----------------------------------------------------------------------------
+
+void Player::OnUpgrade(UpgradeData* _UpgradeData, int32_t _Level, float _Value, bool _IsInit) {
+    if (!_UpgradeData) return;
+    const std::string& key = _UpgradeData->m_SaveKey;
+    if (key == "Speed") {
+        m_Speed = _Value;
+    } else if (key == "Life") {
+        m_LifeBase = _Value;
+        m_Life = _Value;
+    } else if (key == "Stacking") {
+        if (PlayerStack* stack = m_Stack.Get()) stack->SetMaxCapacity(engine::Mathf::RoundToInt(_Value));
+    } else if (key == "Grinding") {
+        m_GrindLevel = _Level;
+        m_GrindHitCount = engine::Mathf::RoundToInt(_Value);
+    } else if (key == "FireRate") {
+        m_FirePower = engine::Mathf::RoundToInt(_Value);
+    }
+    (void)_IsInit;
+}
+
+bool Player::CheckStats() {
+    m_StatsChecked = true;
+    bool ok = true;
+    if (m_Speed <= 0.0f) {
+        engine::ContentLog::Error("[Player] No \"Speed\" upgrade gives the astronaut a speed: it cannot walk");
+        ok = false;
+    }
+    if (m_LifeBase <= 0.0f) {
+        engine::ContentLog::Error("[Player] No \"Life\" upgrade gives the astronaut a life maximum: life is not counted");
+        ok = false;
+    }
+    return ok;
+}
+
+// --- Desk and launch -------------------------------------------------------------------
+
+void Player::EnableDesk(bool _Enable, bool _FromUI) {
+    if (_Enable == m_IsOnDesk) return;
+    // The world desk walks the astronaut to its spot; without one there is nothing to open.
+    if (_Enable && !_FromUI && !m_DeskSpot) return;
+    m_IsOnDesk = _Enable;
+    if (_Enable) {
+        if (_FromUI) {
+            ZeroVelocity();
+            ChangeState(State::IDLE);
+        } else {
+            ChangeState(State::GO_TO_DESK);
+            if (MainCamera* camera = m_MainCamera.Get()) camera->SetDeskCam(true);
+        }
+    } else {
+        if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
+        if (!_FromUI) {
+            if (MainCamera* camera = m_MainCamera.Get()) camera->SetDeskCam(false);
+        }
+    }
+}
+
+void Player::OnDeskReached() {
+    if (engine::Transform* spot = m_DeskSpot.Get()) GetTransform()->SetPositionAndRotation(spot->Position(), spot->Rotation());
+    ChangeState(State::IDLE);
+}
+
+void Player::OnSpaceshipReached() {
+    if (engine::GameObject* model = m_ModelGo.Get()) model->SetActive(false);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/DataAsset.h"
+#include "engine/FieldVisitor.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+#include "engine/Vector2.h"
+
+// A bonus kind, as a designer-edited data asset: its key (what listeners test), texts, icon
+// and availability. For now the fields the HUD and the astronaut read; the pickups and the
+// bonus manager add theirs.
+class BonusData : public engine::DataAsset {
+public:
+    std::string m_BonusKey;
+    std::string m_Desc;
+    engine::Ref<engine::Sprite> m_Icon;
+    bool m_IsAvailable = true;
+
+    virtual bool CanAppear() const { return m_IsAvailable; }
+    void Fields(engine::FieldVisitor& _Visitor) override;
+};
+
+// A bonus traded for a rewarded video, possibly timed; the HUD shows a timed one as a row
+// with its icon placed by m_TimedIconLocalPos and m_TimedIconSize.
+class RVBonusData : public BonusData {
+public:
+    std::string m_RVName;
+    bool m_IsTimed = false;
+    engine::Vector2 m_TimedIconLocalPos;
+    engine::Vector2 m_TimedIconSize{64.0f, 64.0f};
+    float m_TimedDuration = 60.0f;
+    bool m_IsTimedActive = false;
+
+    float GetDuration() const { return m_TimedDuration; }
+    void Fields(engine::FieldVisitor& _Visitor) override;
+};

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ContentLog.h"
+#include "engine/LayerMask.h"
+#include "engine/TypeRegistration.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/player/AstronautFixture.h"
+#include "gameplay/player/ITrigger.h"
+#include "gameplay/player/UpgradeData.h"
+#include "gameplay/world/Circle.h"
+#include "ui/Views/ProgressionView.h"
+
+using engine::Vector3;
+using playertest::ExpectNear;
+
+// A zone on the layer "Trigger" that records what the astronaut does in it.
+class RecordingZone : public engine::Behaviour, public ITrigger {
+public:
+    bool m_Active = true;
+    bool m_Safe = false;
+    int32_t m_Enters = 0, m_Exits = 0, m_StopInside = 0;
+
+    bool IsActive() override { return m_Active; }
+    void OnEnter() override { ++m_Enters; }
+    void OnStopInside() override { ++m_StopInside; }
+    void OnExit() override { ++m_Exits; }
+    bool IsSafeZone() override { return m_Safe; }
+};
+OUTPOST_REGISTER_COMPONENT(RecordingZone)
+
+namespace {
+
+class PlayerTest : public playertest::AstronautTest {
+protected:
+    void SetUp() override {
+        AstronautTest::SetUp();
+        m_Player->m_DecreaseLifeSpeed = 10.0f;
+        m_Player->m_RegenLifeSpeed = 20.0f;
+    }
+    std::unique_ptr<UpgradeData> Upgrade(const std::string& _Key) {
+        auto data = std::make_unique<UpgradeData>();
+        data->m_SaveKey = _Key;
+        return data;
+    }
+    // Speed 5 and a life of 100, as the desk gives them when play starts.
+    void GiveStats() {
+        m_Player->OnUpgrade(m_SpeedUpgrade.get(), 0, 5.0f, true);
+        m_Player->OnUpgrade(m_LifeUpgrade.get(), 0, 100.0f, true);
+    }
+    void StartPlaying() {
+        m_Fsm->ChangePhase(GamePhase::LOADING);
+        m_Fsm->ChangePhase(GamePhase::GAME);
+        Frames(1);
+    }
+    // A bubble of radius 5 around the origin.
+    Circle* LivingArea() {
+        engine::GameObject* go = engine::GameObject::Create("Bubble_0");
+        auto* circle = go->AddComponent<Circle>();
+        circle->Init(false, false);
+        circle->Refresh(5.0f);
+        return circle;
+    }
+    engine::Collider* Zone(const std::string& _Layer, RecordingZone** _Zone = nullptr) {
+        engine::GameObject* go = engine::GameObject::Create("Zone");
+        go->SetLayer(engine::LayerMask::NameToLayer(_Layer));
+        auto* collider = go->AddComponent<engine::SphereCollider>();
+        collider->SetIsTrigger(true);
+        RecordingZone* zone = go->AddComponent<RecordingZone>();
+        if (_Zone) *_Zone = zone;
+        return collider;
+    }
+
+    std::unique_ptr<UpgradeData> m_SpeedUpgrade = Upgrade("Speed");
+    std::unique_ptr<UpgradeData> m_LifeUpgrade = Upgrade("Life");
+};
+
+TEST_F(PlayerTest, EachOwnerReleasesOnlyItsOwnHold) {
+    GiveStats();
+    StartPlaying();
+    auto* hud = engine::GameObject::Create("Hud")->AddComponent<ProgressionView>();
+    std::vector<bool> raised;
+    engine::Subscription s = m_Player->onPlayerBlocked.Subscribe([&](bool _B) { raised.push_back(_B); });
+
+    m_Player->SetBlocked(true, true, "Pan");
+    m_Player->SetBlocked(true, false, "Dialog");
+    m_Player->SetBlocked(true, false, "Dialog");  // the same owner holds once
+    EXPECT_FALSE(hud->IsInteractable());
+    m_Player->SetBlocked(false, true, "Pan");
+    EXPECT_TRUE(m_Player->IsBlocked());  // the dialog still holds it
+    EXPECT_FALSE(hud->IsInteractable());
+    m_Player->SetBlocked(false, false, "MiniMap");  // never held: frees nothing
+    EXPECT_TRUE(m_Player->IsBlocked());
+    m_Player->SetBlocked(false, false, "Dialog");
+    EXPECT_FALSE(m_Player->IsBlocked());
+    EXPECT_EQ(raised, (std::vector<bool>{true, true, true, true, true, false}));
+}
+
+TEST_F(PlayerTest, BlockingStopsTheAstronautIdleAndFreezesLife) {
+    GiveStats();
+    StartPlaying();
+    m_Player->ChangeState(Player::State::RUN);
+    m_Player->GetTransform()->SetPosition({20.0f, 0.0f, 0.0f});  // outside every circle
+    m_Player->SetBlocked(true, false, "Dialog");
+    EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
+    m_Player->m_Life = 100.0f;
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(m_Player->m_Life, 100.0f);
+    m_Player->SetBlocked(false, false, "Dialog");
+    Seconds(1.0);
+    EXPECT_NEAR(m_Player->m_Life, 90.0f, 0.5f);
+}
+
+TEST_F(PlayerTest, ContactsAreListedPerEntryAndOnlyWhilePlaying) {
+    GiveStats();
+    RecordingZone* zone = nullptr;
+    engine::Collider* collider = Zone("Trigger", &zone);
+    m_Player->OnTriggerEnter(collider);  // not playing yet: not recorded
+    EXPECT_EQ(zone->m_Enters, 0);
+    EXPECT_TRUE(m_Player->m_Triggers.empty());
+
+    StartPlaying();
+    m_Player->OnTriggerEnter(collider);
+    m_Player->OnTriggerEnter(collider);  // two colliders of one element
+    EXPECT_EQ(zone->m_Enters, 2);
+    EXPECT_EQ(m_Player->m_Triggers.size(), 2u);
+    m_Player->OnTriggerExit(collider);
+    EXPECT_EQ(zone->m_Exits, 1);
+    EXPECT_EQ(m_Player->m_Triggers.size(), 1u);
+
+    // A zone that goes inactive is dropped without an exit.
+    zone->m_Active = false;
+    Frames(1);
+    EXPECT_TRUE(m_Player->m_Triggers.empty());
+    EXPECT_EQ(zone->m_Exits, 1);
+
+    // The desk zone.
+    engine::Collider* desk = Zone("Upgrade");
+    m_Player->OnTriggerEnter(desk);
+    EXPECT_TRUE(m_Player->m_IsOnDeskZone);
+    m_Player->OnTriggerExit(desk);
+    EXPECT_FALSE(m_Player->m_IsOnDeskZone);
+}
+
+TEST_F(PlayerTest, BecomingIdleTellsEveryListedZone) {
+    GiveStats();
+    StartPlaying();
+    RecordingZone* zone = nullptr;
+    m_Player->OnTriggerEnter(Zone("Trigger", &zone));
+    m_Player->ChangeState(Player::State::RUN);
+    m_Player->ChangeState(Player::State::IDLE);
+    EXPECT_EQ(zone->m_StopInside, 1);
+}
+
+TEST_F(PlayerTest, OutsideEveryCircleLifeDrainsTheBubbleShrinksAndInsideItComesBack) {
+    GiveStats();
+    LivingArea();
+    StartPlaying();
+    std::vector<bool> inBubble;
+    engine::Subscription s = m_Player->onChangePlayerInBulbbleState.Subscribe([&](bool _In) { inBubble.push_back(_In); });
+    m_Player->GetTransform()->SetPosition({20.0f, 0.0f, 0.0f});
+    Seconds(5.0);
+    EXPECT_EQ(inBubble, std::vector<bool>{false});
+    EXPECT_NEAR(m_Player->m_Life, 50.0f, 0.5f);
+    // Half the life: the radius halfway between full (3) and empty (1).
+    EXPECT_NEAR(m_Player->m_BubbleRadius, 2.0f, 0.05f);
+
+    m_Player->GetTransform()->SetPosition({1.0f, 0.0f, 0.0f});
+    Seconds(3.0);
+    EXPECT_EQ(inBubble, (std::vector<bool>{false, true}));
+    EXPECT_FLOAT_EQ(m_Player->m_Life, 100.0f);  // never above the maximum
+    EXPECT_FLOAT_EQ(m_Player->m_BubbleRadius, 3.0f);
+}
+
+TEST_F(PlayerTest, ASafeZoneKeepsLifeOutsideTheLivingArea) {
+    GiveStats();
+    StartPlaying();
+    RecordingZone* zone = nullptr;
+    engine::Collider* collider = Zone("Trigger", &zone);
+    zone->m_Safe = true;
+    m_Player->OnTriggerEnter(collider);
+    m_Player->GetTransform()->SetPosition({20.0f, 0.0f, 0.0f});
+    m_Player->m_Life = 100.0f;
+    Seconds(2.0);
+    EXPECT_FLOAT_EQ(m_Player->m_Life, 100.0f);
+    EXPECT_FALSE(m_Player->m_IsInBubble);  // the bubble state still follows the circles
+}
+
+TEST_F(PlayerTest, DeathRespawnsThreeSecondsLaterWithFullLife) {
+    GiveStats();
+    StartPlaying();
+    int died = 0;
+    float lifeAtRespawn = 0.0f;
+    engine::Subscription s = m_Player->onPlayerDied.Subscribe([&] {
+        ++died;
+        lifeAtRespawn = m_Player->m_Life;
+    });
+    m_Player->GetTransform()->SetPosition({20.0f, 0.0f, 0.0f});
+    RecordingZone* zone = nullptr;
+    m_Player->OnTriggerEnter(Zone("Trigger", &zone));
+    Seconds(10.05);
+    EXPECT_EQ(m_Player->GetState(), Player::State::DIE);
+    EXPECT_TRUE(m_Player->IsDead());
+    EXPECT_EQ(died, 0);
+    Seconds(3.0);
+    EXPECT_EQ(died, 1);
+    EXPECT_EQ(m_Player->GetState(), Player::State::SPAWN);
+    EXPECT_FLOAT_EQ(lifeAtRespawn, 100.0f);
+    // With no revived bubble the respawn point is one unit behind the origin.
+    ExpectNear(m_Player->GetTransform()->Position(), {0.0f, 0.0f, -1.0f});
+    EXPECT_TRUE(m_Player->m_Triggers.empty());
+    EXPECT_EQ(zone->m_Exits, 0);
+}
+
+TEST_F(PlayerTest, DamageTakesLifeBelowZeroAndKills) {
+    GiveStats();
+    StartPlaying();
+    m_Player->m_Life = 20.0f;
+    m_Player->TakeDamage(nullptr, 30.0f);
+    EXPECT_FLOAT_EQ(m_Player->m_Life, -10.0f);
+    EXPECT_EQ(m_Player->GetState(), Player::State::DIE);
+}
+
+TEST_F(PlayerTest, MissingSpeedAndLifeAreContentErrorsThatNeitherHangNorDivide) {
+    engine::ContentLog::ResetErrorCount();
+    LivingArea();
+    StartPlaying();
+    Frames(2);
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 2);
+    EXPECT_EQ(m_Log.Count("[Player] No \"Speed\" upgrade"), 1u);
+    EXPECT_EQ(m_Log.Count("[Player] No \"Life\" upgrade"), 1u);
+    m_Player->GetTransform()->SetPosition({20.0f, 0.0f, 0.0f});
+    Seconds(1.0);
+    EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);  // no division by a zero life
+    EXPECT_FALSE(std::isnan(m_Player->m_BubbleRadius));
+
+    // The walk to the ship ends at once instead of never.
+    m_Fsm->ChangePhase(GamePhase::WAITING_TO_LAUNCH);
+    Frames(1);
+    ExpectNear(m_Player->GetTransform()->Position(), {0.0f, 0.0f, 18.0f});
+    engine::ContentLog::ResetErrorCount();
+}
+
+TEST_F(PlayerTest, TheWalkToTheSpaceshipTakesTheDistanceOverTheSpeed) {
+    GiveStats();
+    StartPlaying();
+    m_Player->GetTransform()->SetPosition({0.0f, 0.0f, 8.0f});  // 10 units from the ship
+    m_Fsm->ChangePhase(GamePhase::WAITING_TO_LAUNCH);
+    EXPECT_EQ(m_Player->GetState(), Player::State::GO_TO_SPACESHIP);
+    EXPECT_FALSE(m_Player->m_IsPlaying);
+    Seconds(1.0);
+    EXPECT_NEAR(m_Player->GetTransform()->Position().z, 13.0f, 0.2f);
+    Seconds(1.1);
+    ExpectNear(m_Player->GetTransform()->Position(), {0.0f, 0.0f, 18.0f});
+}
+
+TEST_F(PlayerTest, TeleportSnapsToTheMeshAndForgetsTheZones) {
+    BuildGround(5.0f);
+    GiveStats();
+    StartPlaying();
+    RecordingZone* zone = nullptr;
+    m_Player->OnTriggerEnter(Zone("Trigger", &zone));
+    m_Player->Teleport({12.0f, 0.0f, 0.0f});  // 7 off the mesh: within 10
+    ExpectNear(m_Player->GetTransform()->Position(), {5.0f, 0.0f, 0.0f}, 0.05f);
+    EXPECT_TRUE(m_Player->m_Triggers.empty());
+    EXPECT_EQ(zone->m_Exits, 0);
+    m_Player->Teleport({40.0f, 0.0f, 0.0f});  // nothing within 10: stays
+    ExpectNear(m_Player->GetTransform()->Position(), {5.0f, 0.0f, 0.0f}, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "support/game/GameSceneFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Content.h"
+#include "engine/ContentLog.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "flow/GameManager.h"
+#include "framework/Flow/FSMManager.h"
+#include "framework/Flow/FlowRegistration.h"
+#include "framework/Save/SaveManager.h"
+#include "flow/Services/ServicesRegistration.h"
+#include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
+
+namespace outpost::gametest {
+
+void GameSceneTest::SetUp() {
+    GameTest::SetUp();
+    RegisterGameFlow();
+    RegisterLocalisationSoundAndDeviceServices();
+    engine::Resources::UnloadAll();
+    engine::Content::ResetRoot();
+    engine::ContentLog::ResetErrorCount();
+    m_PhaseRecorder = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase _Old, GamePhase _New) { m_Phases.push_back(std::string(ToString(_Old)) + "->" + ToString(_New)); });
+}
+
+void GameSceneTest::TearDown() {
+    m_PhaseRecorder.Unsubscribe();
+    m_Runtime.reset();
+    engine::Resources::UnloadAll();
+    GameTest::TearDown();
+}
+
+void GameSceneTest::LoadGameScene() { ASSERT_TRUE(engine::SceneManager::LoadScene("Game")); }
+
+bool GameSceneTest::RunUntilPhase(GamePhase _Phase, int32_t _MaxFrames) {
+    for (int32_t i = 0; i < _MaxFrames; ++i) {
+        if (Fsm() && Phase() == _Phase) return true;
+        Rt().Step(1.0 / 60.0);
+        Pump();
+    }
+    return Fsm() && Phase() == _Phase;
+}
+
+void GameSceneTest::RunFrames(int32_t _Frames, double _FrameTime) {
+    for (int32_t i = 0; i < _Frames; ++i) {
+        Rt().Step(_FrameTime);
+        Pump();
+    }
+}
+
+void GameSceneTest::RemoteReady(const std::string& _GeneralGroupJson) {
+    RavuvEvora::Tarsk::RemoteLayerDriver::CompleteFirstUpdate(nlohmann::json::parse(_GeneralGroupJson));
+}
+
+FSMManager* GameSceneTest::Fsm() { return SingletonMB<FSMManager>::Instance(); }
+GameManager* GameSceneTest::Game() { return SingletonMB<GameManager>::Instance(); }
+SaveManager* GameSceneTest::Save() { return SingletonMB<SaveManager>::Instance(); }
+GamePhase GameSceneTest::Phase() const { return Fsm()->CurrentPhase(); }
+
+}  // namespace outpost::gametest

@@ -1,0 +1,5 @@
+#include "ui/Views/WaitingView.h"
+
+#include "engine/TypeRegistration.h"
+
+OUTPOST_REGISTER_COMPONENT(WaitingView)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/AnimationCurve.h"
+#include "engine/Behaviour.h"
+#include "engine/Color.h"
+#include "engine/FieldVisitor.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/UI/Text.h"
+
+// A floating text created as a child of a world object: once played it rises, grows and
+// fades by its curves over its duration, then destroys itself.
+class TextEffect : public engine::Behaviour {
+public:
+    engine::Ref<engine::UI::Text> m_Text;
+    float m_Duration = 1.0f;
+    float m_Height = 1.5f;
+    engine::AnimationCurve m_MoveCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    engine::AnimationCurve m_ScaleCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    engine::AnimationCurve m_AlphaCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+
+    // With the template's own text.
+    void Play();
+    void Play(const std::string& _Value);
+    void Play(const std::string& _Value, const engine::Color& _Color);
+    bool IsPlaying() const { return m_Playing; }
+
+    void Fields(engine::FieldVisitor& _Visitor) override;
+
+private:
+    engine::Routine PlayRoutine();
+    bool m_Playing = false;
+};
