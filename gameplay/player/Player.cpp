@@ -69,6 +69,7 @@ void Player::Awake() {
     circle->Refresh(m_BubbleRadius);
 
     CurrencyWallet::Set(this);
+    RegisterCombat();
     m_PhaseListener = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
     if (DeskManager* desk = SingletonMB<DeskManager>::Instance()) {
@@ -80,6 +81,7 @@ void Player::Awake() {
 void Player::OnDestroy() {
     m_PhaseListener.Unsubscribe();
     m_UpgradeListener.Unsubscribe();
+    UnregisterCombat();
     if (CurrencyWallet::Get() == this) CurrencyWallet::Set(nullptr);
     SingletonMB<Player>::OnDestroy();
 }
@@ -314,6 +316,7 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_DecreaseLifeSpeed", m_DecreaseLifeSpeed);
     _Visitor.Field("m_RegenLifeSpeed", m_RegenLifeSpeed);
     _Visitor.Field("m_HitRadius", m_HitRadius);
+    CombatFields(_Visitor);
 }
 
 OUTPOST_REGISTER_COMPONENT(Player)

@@ -29,6 +29,8 @@
 #include "gameplay/player/INeedCurrency.h"
 #include "gameplay/player/ITrigger.h"
 
+class AttackManager;
+class Bullet;
 class Circle;
 class CircleManager;
 class Currency;
@@ -211,6 +213,17 @@ public:
     int32_t m_TriggerLayer = -1;
     int32_t m_UpgradeLayer = -1;
     int32_t m_GrindableLayer = -1;
+
+    // --- Combat (PlayerCombat.cpp) ----------------------------------------------------
+    // Designer-set: the astronaut's projectile and its speed (damage is m_FirePower).
+    engine::TemplateRef<Bullet> m_BulletPrefab;
+    float m_BulletSpeed = 15.0f;
+    // Registration with the combat registry, from creation to destruction.
+    void RegisterCombat();
+    void UnregisterCombat();
+    void CombatFields(engine::FieldVisitor& _Visitor);
+    engine::Ref<AttackManager> m_AttackManager;
+    // --- End of combat -----------------------------------------------------------------
 
 private:
     void OnGamePhaseChanged(GamePhase _Old, GamePhase _New);
