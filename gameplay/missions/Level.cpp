@@ -9,6 +9,7 @@
 #include "framework/Tunables/DVR.h"
 #include "framework/Utils/Utilities.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/world/BubbleSpot.h"
 #include "platform/text/TextUtil.h"
 
 void Level::Fields(engine::FieldVisitor& _Visitor) {
@@ -84,8 +85,19 @@ int32_t Level::GetWorkerCount() const { return 0; }
 void Level::CreateWorkersEnding() {}
 
 engine::Vector3 Level::GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const {
-    (void)_Origin;
-    return engine::Vector3();
+    engine::Vector3 nearest;
+    float best = -1.0f;
+    // Earlier-listed spots win ties: only a strictly nearer one replaces the best.
+    for (BubbleSpot* spot : GetGameObject()->GetComponentsInChildren<BubbleSpot>(true)) {
+        if (!spot->IsInflated()) continue;
+        engine::Vector3 position = spot->GetTransform()->Position();
+        float distance = engine::Vector3::Distance(position, _Origin);
+        if (best < 0.0f || distance < best) {
+            best = distance;
+            nearest = position;
+        }
+    }
+    return nearest;
 }
 
 CurrencyData* Level::GetCurrencyDataFromName(const std::vector<engine::Ref<CurrencyData>>& _CurrencyDataList,

@@ -8,6 +8,7 @@
 #include "engine/Mathf.h"
 #include "engine/Time.h"
 #include "framework/Haptics/HapticManager.h"
+#include "framework/Tunables/DVR.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
@@ -146,7 +147,9 @@ void Player::EnableDesk(bool _Enable, bool _FromUI) {
             if (MainCamera* camera = m_MainCamera.Get()) camera->SetDeskCam(true);
         }
     } else {
-        if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
+        if (!DVR::ENABLE_OLD_BAG_SYSTEM()) {
+            if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
+        }
         if (!_FromUI) {
             if (MainCamera* camera = m_MainCamera.Get()) camera->SetDeskCam(false);
         }

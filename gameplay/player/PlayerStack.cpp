@@ -20,6 +20,8 @@
 #include "gameplay/player/PlayerUI.h"
 #include "ui/Views/ProgressionView.h"
 #include "ui/World/TextEffect.h"
+#include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusManager.h"
 
 void PlayerStack::Awake() {
     m_SaveManager = SingletonMB<SaveManager>::Instance();
@@ -44,6 +46,12 @@ void PlayerStack::Awake() {
     }
     m_PhaseListener = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+    if (BonusManager* bonuses = SingletonMB<BonusManager>::Instance()) {
+        m_BonusListener = bonuses->onBonusActivated.Subscribe(
+            [this](Bonus*, BonusData* _Data, engine::Vector3, bool _Enabled) {
+                if (_Data && _Data->m_BonusKey == "BagTimed") SetInfiniteStacking(_Enabled, false);
+            });
+    }
 }
 
 void PlayerStack::OnDestroy() {

@@ -15,6 +15,7 @@
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/CurrencyStr.h"
 #include "ui/Input/VisualJoystick.h"
+#include "ui/Views/SettingsView.h"
 
 OUTPOST_REGISTER_COMPONENT(ProgressionView)
 [[maybe_unused]] static const bool s_ProgressionViewMethods = [] {
@@ -302,10 +303,9 @@ void ProgressionView::SetAdAlertTime(const std::string& _Time) {
     if (engine::UI::Text* text = m_AdAlertTimeText.Get()) text->SetText(_Time);
 }
 
-void ProgressionView::OnMiniMapButton() {
-    // The planet's mini-map comes with the planet-map objects.
-    engine::Debug::Log("[ProgressionView] Mini-map button");
-}
+// The planet's mini-map comes with the planet-map objects; until then the button has
+// nothing to open.
+void ProgressionView::OnMiniMapButton() { engine::Debug::LogWarning("[ProgressionView] No mini-map to open"); }
 
 void ProgressionView::OnZoomButton() {
     MainCamera* camera = m_MainCamera.Get();
@@ -318,9 +318,12 @@ void ProgressionView::OnBagButton() {
     if (Player* player = SingletonMB<Player>::Instance()) player->EnableDesk(true, true);
 }
 
-void ProgressionView::OnSettingsButton() { engine::Debug::Log("[ProgressionView] Settings button"); }
+void ProgressionView::OnSettingsButton() {
+    if (SettingsView* settings = SingletonMB<SettingsView>::Instance()) settings->Show();
+}
 
-void ProgressionView::OnShopButton() { engine::Debug::Log("[ProgressionView] Shop button"); }
+// The shop screen comes with the shop; until then the button has nothing to open.
+void ProgressionView::OnShopButton() { engine::Debug::LogWarning("[ProgressionView] No shop screen to open"); }
 
 void ProgressionView::Fields(engine::FieldVisitor& _Visitor) {
     View::Fields(_Visitor);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/RuntimeInitialize.h"
 #include "engine/Time.h"
 #include "sdk/ads/Analytics/ApplicationEvents.h"
 
@@ -35,3 +36,9 @@ void GameClock::Reset() {
 }
 
 }  // namespace Nuvio::Sdk::MediationMax
+
+// The clock follows the pauses from the first scene on.
+[[maybe_unused]] static const bool s_gameClockAfterFirstScene =
+    (engine::RuntimeInitialize::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, "GameClock.Init",
+                                         [] { Nuvio::Sdk::MediationMax::GameClock::Init(); }),
+     true);

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/tasks/Delay.h"
+#include "sdk/foundation/Threading/ThreadInfo.h"
 #include "sdk/foundation/Ads/AdUnitInfo.h"
 
 namespace Nuvio::Sdk::Ads {
@@ -19,67 +19,46 @@ platform::Task<void> PolicyBasedBannerAdProvider::InitializeAsync(std::shared_pt
 void PolicyBasedBannerAdProvider::LoadAd(std::string_view placementName) {
     if (m_loading || m_loaded) return;
     m_loading = true;
-    platform::FireAndForget(Load(weak_from_this(), std::string(placementName)), "banner load");
+    m_placement = std::string(placementName);
+    const uint64_t generation = m_generation;
+    std::weak_ptr<PolicyBasedBannerAdProvider> weak = weak_from_this();
+    platform::Task<std::optional<WaterfallAdUnit>> run = AdWaterfall::Run(std::weak_ptr<IWaterfallClient>(weak));
+    // The running waterfall keeps its own state alive until its continuations have run.
+    auto* state = run.StatePtr().get();
+    state->OnDone([weak, state, generation] {
+        std::optional<WaterfallAdUnit> unit;
+        if (!state->Exception()) unit = state->Copy();
+        Foundation::ThreadInfo::RunOnMainThread([weak, unit, generation] {
+            if (auto self = weak.lock()) self->OnWaterfallEnded(unit, generation);
+        });
+    });
 }
 
-platform::Task<void> PolicyBasedBannerAdProvider::Load(std::weak_ptr<PolicyBasedBannerAdProvider> weak,
-                                                       std::string placement) {
-    for (int32_t round = 0;; ++round) {
-        BannerWaterfallConfig config;
-        std::shared_ptr<platform::IClock> clock;
-        uint64_t generation = 0;
-        {
-            auto self = weak.lock();
-            if (!self) co_return;
-            config = *self->m_config->Config();
-            clock = self->m_clock;
-            generation = self->m_generation;
-            if (config.Ads.empty()) {
-                self->m_loading = false;
-                self->m_events.AdLoadFailed.Invoke(AdUnitInfo(std::string(), placement));
-                co_return;
-            }
-        }
-        const int32_t rounds = config.Rounds();
-        const int32_t inCycle = round % rounds;
-        if (round > 0 && inCycle == 0) {
-            if (auto self = weak.lock()) self->m_events.AdLoadFailed.Invoke(AdUnitInfo(std::string(), placement));
-        }
-        const double delayMs = config.DelayBeforeRound(round > 0 && inCycle == 0 ? rounds : inCycle);
-        if (delayMs > 0)
-            co_await platform::Delay(
-                std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double, std::milli>(delayMs)), {},
-                clock);
-        for (const auto& unit : config.Ads) {
-            platform::Task<bool> attempt;
-            {
-                auto self = weak.lock();
-                if (!self) co_return;
-                // The provider keeps a banner whose load failed: discard it before a new try.
-                if (self->m_provider->CanShowAd(unit.AdUnitId)) self->m_provider->DestroyAd(unit.AdUnitId);
-                attempt = self->m_provider->LoadAdAsync(unit.AdUnitId, placement, self->m_style);
-            }
-            bool loaded = false;
-            try {
-                loaded = co_await attempt;
-            } catch (...) {
-                if (auto self = weak.lock())
-                    self->m_logger->LogError("Exception while loading " + unit.AdUnitId, std::current_exception());
-            }
-            if (!loaded) continue;
-            auto self = weak.lock();
-            if (!self) co_return;
-            self->m_loading = false;
-            if (generation != self->m_generation) {
-                // Discarded while it loaded.
-                self->m_provider->DestroyAd(unit.AdUnitId);
-                co_return;
-            }
-            self->m_loaded = unit.AdUnitId;
-            self->m_events.AdLoaded.Invoke(AdUnitInfo(unit.AdUnitId, placement));
-            co_return;
-        }
+platform::Task<bool> PolicyBasedBannerAdProvider::TryLoad(const WaterfallAdUnit& unit) {
+    // The provider keeps a banner whose load failed: discard it before a new try.
+    if (m_provider->CanShowAd(unit.AdUnitId)) m_provider->DestroyAd(unit.AdUnitId);
+    return m_provider->LoadAdAsync(unit.AdUnitId, m_placement, m_style);
+}
+
+void PolicyBasedBannerAdProvider::OnLoadError(const WaterfallAdUnit& unit, std::exception_ptr error) {
+    m_logger->LogError("Exception while loading " + unit.AdUnitId, error);
+}
+
+void PolicyBasedBannerAdProvider::OnCycleFailed() { m_events.AdLoadFailed.Invoke(AdUnitInfo(std::string(), m_placement)); }
+
+void PolicyBasedBannerAdProvider::OnWaterfallEnded(std::optional<WaterfallAdUnit> unit, uint64_t generation) {
+    m_loading = false;
+    if (!unit) {
+        m_events.AdLoadFailed.Invoke(AdUnitInfo(std::string(), m_placement));
+        return;
     }
+    if (generation != m_generation) {
+        // Discarded while it loaded.
+        m_provider->DestroyAd(unit->AdUnitId);
+        return;
+    }
+    m_loaded = unit->AdUnitId;
+    m_events.AdLoaded.Invoke(AdUnitInfo(unit->AdUnitId, m_placement));
 }
 
 void PolicyBasedBannerAdProvider::ShowAd() {

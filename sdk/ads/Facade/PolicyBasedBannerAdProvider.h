@@ -8,6 +8,7 @@
 #include "platform/tasks/IClock.h"
 #include "platform/tasks/Task.h"
 #include "sdk/ads/Contract/AdProviders.h"
+#include "sdk/ads/Facade/AdWaterfall.h"
 #include "sdk/ads/Facade/WaterfallConfigs.h"
 #include "sdk/config/Handles/IConfigHandle.h"
 #include "sdk/foundation/Ads/IBannerAds.h"
@@ -21,6 +22,7 @@ namespace Nuvio::Sdk::Ads {
 // answers its rectangle. AdLoaded when a unit loaded; AdLoadFailed when a whole waterfall
 // cycle failed (the load goes on after a rest). Main thread.
 class PolicyBasedBannerAdProvider final : public IBannerAds,
+                                          public IWaterfallClient,
                                           public std::enable_shared_from_this<PolicyBasedBannerAdProvider> {
 public:
     PolicyBasedBannerAdProvider(std::shared_ptr<IBannerAdService> provider,
@@ -42,8 +44,17 @@ public:
     std::optional<std::string> LoadedAdUnit() const { return m_loaded; }
     bool IsLoading() const { return m_loading; }
 
+    // IWaterfallClient
+    WaterfallConfig CurrentWaterfall() override { return *m_config->Config(); }
+    std::shared_ptr<platform::IClock> WaterfallClock() override { return m_clock; }
+    platform::Task<bool> TryLoad(const WaterfallAdUnit& unit) override;
+    void OnLoadError(const WaterfallAdUnit& unit, std::exception_ptr error) override;
+    void OnCycleFailed() override;
+
 private:
-    static platform::Task<void> Load(std::weak_ptr<PolicyBasedBannerAdProvider> weak, std::string placement);
+    void OnWaterfallEnded(std::optional<WaterfallAdUnit> unit, uint64_t generation);
+
+    std::string m_placement;
 
     std::shared_ptr<IBannerAdService> m_provider;
     std::shared_ptr<Configuration::IConfigHandle<BannerWaterfallConfig>> m_config;

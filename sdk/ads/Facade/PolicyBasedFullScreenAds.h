@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tasks/Delay.h"
 #include "platform/tasks/IClock.h"
 #include "platform/tasks/Task.h"
 #include "sdk/ads/Contract/AdProviders.h"
+#include "sdk/ads/Facade/AdWaterfall.h"
 #include "sdk/ads/Facade/WaterfallConfigs.h"
 #include "sdk/config/Handles/IConfigHandle.h"
 #include "sdk/foundation/Ads/AdUnitInfo.h"
@@ -19,6 +19,21 @@
 #include "sdk/foundation/Threading/ThreadInfo.h"
 
 namespace Nuvio::Sdk::Ads {
+
+// A reward copied out of a provider's event, to be raised later on the main thread.
+class CopiedAdReward final : public IAdReward {
+public:
+    explicit CopiedAdReward(const IAdReward& reward)
+        : m_name(reward.Name()), m_amount(reward.Amount()), m_placement(reward.AdPlacementName()) {}
+    std::string Name() const override { return m_name; }
+    int32_t Amount() const override { return m_amount; }
+    std::string AdPlacementName() const override { return m_placement; }
+
+private:
+    std::string m_name;
+    int32_t m_amount;
+    std::string m_placement;
+};
 
 struct RewardedFacadeTraits {
     using Facade = IRewardedAds;
@@ -42,8 +57,9 @@ struct InterstitialFacadeTraits {
 // the next one after a show failed or the advert was hidden. The provider's outcomes are
 // re-raised on the main thread. Main thread.
 template <class Traits>
-class PolicyBasedFullScreenAds final : public Traits::Facade,
-                                       public std::enable_shared_from_this<PolicyBasedFullScreenAds<Traits>> {
+class PolicyBasedFullScreenAds : public Traits::Facade,
+                                 public IWaterfallClient,
+                                 public std::enable_shared_from_this<PolicyBasedFullScreenAds<Traits>> {
 public:
     using Self = PolicyBasedFullScreenAds<Traits>;
     using Config = typename Traits::Config;
@@ -64,17 +80,15 @@ public:
 
     // The provider's initialisation, then its events, then the first load.
     static platform::Task<void> InitializeAsync(std::shared_ptr<Self> self) {
-        co_await self->m_provider->InitializeAsync();
-        self->Subscribe();
-        self->StartPreload();
+        return AdWaterfall::ThenOnCompletion(self->m_provider->InitializeAsync(), [self] {
+            self->Subscribe();
+            self->StartPreload();
+        });
     }
 
     bool IsAdAvailable() override { return m_loaded && m_provider->CanShowAd(m_loaded->AdUnitId); }
-    bool IsHighValueAdAvailable()
-        requires(!Traits::HasReward)
-    {
-        return IsAdAvailable() && m_loaded->IsHighValue;
-    }
+    // The loaded advert is available and comes from a high-value ad unit.
+    bool LoadedHighValueAdAvailable() { return IsAdAvailable() && m_loaded->IsHighValue; }
 
     void ShowAd(std::string_view placementName) override {
         const std::string placement(placementName);
@@ -121,17 +135,7 @@ private:
         m_provider->AdHidden().Add(m_onHidden);
         if constexpr (Traits::HasReward) {
             m_onReward = Foundation::Delegate<const IAdInfo&, const IAdReward&>([weak](const IAdInfo& info, const IAdReward& r) {
-                struct Reward final : IAdReward {
-                    std::string n, p;
-                    int32_t a;
-                    std::string Name() const override { return n; }
-                    int32_t Amount() const override { return a; }
-                    std::string AdPlacementName() const override { return p; }
-                };
-                auto reward = std::make_shared<Reward>();
-                reward->n = r.Name();
-                reward->a = r.Amount();
-                reward->p = r.AdPlacementName();
+                auto reward = std::make_shared<CopiedAdReward>(r);
                 AdUnitInfo copy(info.AdUnitId(), info.PlacementName());
                 Foundation::ThreadInfo::RunOnMainThread([weak, copy, reward] {
                     if (auto self = weak.lock()) self->m_events.AdRewardEarned.Invoke(copy, *reward);
@@ -166,7 +170,17 @@ private:
     void StartPreload() {
         if (m_loading || m_loaded) return;
         m_loading = true;
-        platform::FireAndForget(Preload(this->weak_from_this()), "full-screen advert preload");
+        std::weak_ptr<Self> weak = this->weak_from_this();
+        platform::Task<std::optional<WaterfallAdUnit>> run = AdWaterfall::Run(std::weak_ptr<IWaterfallClient>(weak));
+        // The running waterfall keeps its own state alive until its continuations have run.
+        auto* state = run.StatePtr().get();
+        state->OnDone([weak, state] {
+            std::optional<WaterfallAdUnit> unit;
+            if (!state->Exception()) unit = state->Copy();
+            Foundation::ThreadInfo::RunOnMainThread([weak, unit] {
+                if (auto owner = weak.lock()) owner->OnWaterfallEnded(unit);
+            });
+        });
     }
 
     void OnLoaded(const WaterfallAdUnit& unit) {
@@ -175,45 +189,19 @@ private:
         NotifyAvailability();
     }
 
-    // Rounds of the waterfall until an ad unit loads (the facade's object may go meanwhile).
-    static platform::Task<void> Preload(std::weak_ptr<Self> weak) {
-        for (int32_t round = 0;; ++round) {
-            Config config;
-            std::shared_ptr<platform::IClock> clock;
-            {
-                auto self = weak.lock();
-                if (!self) co_return;
-                config = *self->m_config->Config();
-                clock = self->m_clock;
-                if (config.Ads.empty()) {
-                    self->m_loading = false;
-                    co_return;
-                }
-            }
-            const int32_t rounds = config.Rounds();
-            const int32_t inCycle = round % rounds;
-            const double delayMs = config.DelayBeforeRound(round > 0 && inCycle == 0 ? rounds : inCycle);
-            if (delayMs > 0)
-                co_await platform::Delay(std::chrono::duration_cast<platform::Duration>(
-                                             std::chrono::duration<double, std::milli>(delayMs)),
-                                         {}, clock);
-            for (const auto& unit : config.Ads) {
-                platform::Task<bool> attempt;
-                {
-                    auto self = weak.lock();
-                    if (!self) co_return;
-                    attempt = self->m_provider->LoadAdAsync(unit.AdUnitId);
-                }
-                bool loaded = false;
-                try {
-                    loaded = co_await attempt;
-                } catch (...) {
-                    if (auto self = weak.lock()) self->m_logger->LogError("Exception while loading " + unit.AdUnitId, std::current_exception());
-                }
-                if (!loaded) continue;
-                if (auto self = weak.lock()) self->OnLoaded(unit);
-                co_return;
-            }
+    // IWaterfallClient
+    WaterfallConfig CurrentWaterfall() override { return *m_config->Config(); }
+    std::shared_ptr<platform::IClock> WaterfallClock() override { return m_clock; }
+    platform::Task<bool> TryLoad(const WaterfallAdUnit& unit) override { return m_provider->LoadAdAsync(unit.AdUnitId); }
+    void OnLoadError(const WaterfallAdUnit& unit, std::exception_ptr error) override {
+        m_logger->LogError("Exception while loading " + unit.AdUnitId, error);
+    }
+
+    void OnWaterfallEnded(std::optional<WaterfallAdUnit> unit) {
+        if (unit) {
+            OnLoaded(*unit);
+        } else {
+            m_loading = false;
         }
     }
 
@@ -230,7 +218,15 @@ private:
     Foundation::Delegate<const IAdInfo&, const IAdReward&> m_onReward;
 };
 
-using PolicyBasedRewardedAds = PolicyBasedFullScreenAds<RewardedFacadeTraits>;
-using PolicyBasedInterstitialAds = PolicyBasedFullScreenAds<InterstitialFacadeTraits>;
+class PolicyBasedRewardedAds final : public PolicyBasedFullScreenAds<RewardedFacadeTraits> {
+public:
+    using PolicyBasedFullScreenAds::PolicyBasedFullScreenAds;
+};
+
+class PolicyBasedInterstitialAds final : public PolicyBasedFullScreenAds<InterstitialFacadeTraits> {
+public:
+    using PolicyBasedFullScreenAds::PolicyBasedFullScreenAds;
+    bool IsHighValueAdAvailable() override { return LoadedHighValueAdAvailable(); }
+};
 
 }  // namespace Nuvio::Sdk::Ads

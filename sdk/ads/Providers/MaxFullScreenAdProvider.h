@@ -88,14 +88,11 @@ public:
     AdInfoEvent& AdHidden() override { return m_adHidden; }
     AdInfoEvent& AdClicked() override { return m_adClicked; }
     Ads::AdEvent<const Ads::RevenueData&>& AdRevenuePaid() override { return m_adRevenuePaid; }
-    Ads::AdEvent<const Ads::IAdInfo&, const Ads::IAdReward&>& AdRewardEarned()
-        requires Traits::HasReward
-    {
-        return m_adRewardEarned;
-    }
-
     // A load is waiting for the plugin's loaded or load-failed callback.
     bool HasPendingLoad() const { return m_pendingLoad != nullptr; }
+
+protected:
+    Ads::AdEvent<const Ads::IAdInfo&, const Ads::IAdReward&> m_adRewardEarned;
 
 private:
     platform::Task<void> RunInitialization() {
@@ -206,7 +203,6 @@ private:
 
     AdInfoEvent m_adLoaded, m_adLoadFailed, m_adShown, m_adShowFailed, m_adHidden, m_adClicked;
     Ads::AdEvent<const Ads::RevenueData&> m_adRevenuePaid;
-    Ads::AdEvent<const Ads::IAdInfo&, const Ads::IAdReward&> m_adRewardEarned;
 
     std::shared_ptr<AdAnalytics> _analyticsController;
     std::shared_ptr<Logging::ILogger> _logger;
@@ -221,6 +217,7 @@ private:
 class ApplovinMaxRewardedAdProvider final : public MaxFullScreenAdProvider<RewardedProviderTraits> {
 public:
     using MaxFullScreenAdProvider::MaxFullScreenAdProvider;
+    Ads::AdEvent<const Ads::IAdInfo&, const Ads::IAdReward&>& AdRewardEarned() override { return m_adRewardEarned; }
 };
 
 class ApplovinMaxInterstitialAdProvider final : public MaxFullScreenAdProvider<InterstitialProviderTraits> {

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
+#include "framework/Data/RemoteConfigData.h"
+#include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
 #include "game/player/PlayerTestSupport.h"
 #include "gameplay/missions/Level.h"
@@ -18,7 +22,10 @@
 #include "gameplay/player/INeedCurrency.h"
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/PlayerUI.h"
+#include "monetisation/Ads/AdManager.h"
+#include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 #include "support/game/GameTestFixture.h"
+#include "support/sdk/ScriptedAds.h"
 
 // A receiver that needs given amounts and records each gift; it may cap what it takes per
 // gift (a receiver that refuses part of what it is handed).
@@ -353,6 +360,80 @@ TEST_F(PlayerStackTest, InfiniteStackingLiftsTheCapacityAndAPermanentOneOutlives
     stack->SetInfiniteStacking(false, false);  // the timed bonus ends
     EXPECT_TRUE(stack->IsInfiniteStacking());
     EXPECT_FLOAT_EQ(stack->GetBagPercent(), 1.5f);
+}
+
+
+// The two interstitial triggers the stack arms, through the advert manager in its safeguard.
+class PlayerStackTriggerTest : public PlayerStackTest {
+protected:
+    void SetUp() override {
+        PlayerStackTest::SetUp();
+        Data::RemoteConfigData::SetInsideEditor(true);
+        m_Remote = std::make_unique<Data::RemoteConfigData>();
+        m_Remote->interstitialFirstCooldownConfig = R"({"cooldownPerDay":[1]})";
+        m_Remote->interstitialSafeGuardCooldown = 600;
+        m_Remote->interstitialTriggersConfig = R"({"resourcesCollected":true,"resourcesDropped":true})";
+        m_Remote->Init();
+        m_Save->FirstLaunchDateTime();
+        RavuvEvora::Tarsk::RemoteLayerDriver::CompleteFirstUpdate(nlohmann::json::object());
+        m_Ads.Install();
+        m_Manager = engine::GameObject::Create("AdManager")->AddComponent<AdManager>();
+        Rt().Step(0.02);
+        FSMManager::onGamePhaseChanged.Invoke(GamePhase::LOADING, GamePhase::GAME);
+        for (int i = 0; i < 15; ++i) Rt().Step(0.1);  // the first cooldown runs out: safeguard
+    }
+    void TearDown() override {
+        Nuvio::Sdk::Testing::ScriptedAds::Uninstall();
+        Data::RemoteConfigData::ResetInstance();
+        Data::RemoteConfigData::SetInsideEditor(false);
+        PlayerStackTest::TearDown();
+    }
+    bool Armed(const std::string& _Trigger) const {
+        return m_Manager->CooldownState() == AdManager::InterCooldownState::Alert && m_Manager->InterPlacementId() == _Trigger;
+    }
+
+    Nuvio::Sdk::Testing::ScriptedAds m_Ads;
+    std::unique_ptr<Data::RemoteConfigData> m_Remote;
+    AdManager* m_Manager = nullptr;
+};
+
+TEST_F(PlayerStackTriggerTest, PayingAndStoppingBeforeTheNeedIsMetArmsTheDroppedTrigger) {
+    ASSERT_EQ(m_Manager->CooldownState(), AdManager::InterCooldownState::Safeguard);
+    PlayerStack* stack = LoadedStack(5);
+    stack->GiveCurrency(m_Wood.get(), 40);
+    RecordingReceiver* receiver = MakeReceiver({{m_Wood.get(), 100}});
+    stack->GiveCurrency(receiver);
+    Rt().Step(0.06);
+    EXPECT_FALSE(Armed("ResourcesDroppedISTrigger"));  // still paying
+    stack->StopGiveCurrency(receiver);
+    EXPECT_TRUE(Armed("ResourcesDroppedISTrigger"));
+}
+
+TEST_F(PlayerStackTriggerTest, CompletingTheNeedArmsNothing) {
+    PlayerStack* stack = LoadedStack(5);
+    stack->GiveCurrency(m_Wood.get(), 40);
+    RecordingReceiver* receiver = MakeReceiver({{m_Wood.get(), 10}});
+    stack->GiveCurrency(receiver);
+    RunUntilDone(stack, receiver);
+    EXPECT_EQ(receiver->m_Taken, 10);
+    EXPECT_EQ(m_Manager->CooldownState(), AdManager::InterCooldownState::Safeguard);
+}
+
+TEST_F(PlayerStackTriggerTest, TheCollectedTriggerWaitsForTheLastCollectRoutine) {
+    PlayerStack* stack = LoadedStack(5, 100);
+    auto* a = engine::GameObject::Create("PileA")->AddComponent<CountedSource>();
+    a->m_Data = m_Gold.get();
+    a->m_Count = 2;
+    auto* b = engine::GameObject::Create("PileB")->AddComponent<CountedSource>();
+    b->m_Data = m_Gold.get();
+    b->m_Count = 50;
+    stack->CollectCurrency(a);
+    stack->CollectCurrency(b);
+    for (int i = 0; i < 20; ++i) Rt().Step(1.0 / 60.0);
+    stack->StopCollectCurrency(a);  // emptied, but another routine still runs
+    EXPECT_FALSE(Armed("ResourcesCollectedISTrigger"));
+    stack->StopCollectCurrency(b);
+    EXPECT_TRUE(Armed("ResourcesCollectedISTrigger"));
 }
 
 }  // namespace

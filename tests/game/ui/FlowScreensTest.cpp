@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "flow/Rate/RateManager.h"
 #include "game/ui/ScreensFixture.h"
+#include "ui/BonusFeedbacksView.h"
+#include "ui/Views/ProgressionView.h"
 #include "platform/device/RatePrompt.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 
@@ -176,12 +178,13 @@ TEST_F(FlowScreensTest, WithNoDisplayTimeTheTutorialHandHidesAtOnce) {
     EXPECT_FALSE(tutorial->GetGameObject()->ActiveSelf());
 }
 
-TEST_F(FlowScreensTest, TheHudFollowsThePhasesAndAMissingHudIsReported) {
+TEST_F(FlowScreensTest, TheHudAndTheRewardLayerShowWhenPlayStarts) {
     SpawnScreens();
     engine::LogCapture log;
     m_Fsm->ChangePhase(GamePhase::GAME);
-    EXPECT_TRUE(log.Contains("[UIBinding] No ProgressionView below the screens' root"));
-    EXPECT_TRUE(log.Contains("[UIBinding] No BonusFeedbacksView below the screens' root"));
+    EXPECT_FALSE(log.Contains("below the screens' root"));
+    EXPECT_TRUE(ProgressionView::Instance()->IsVisible());
+    EXPECT_TRUE(BonusFeedbacksView::Instance()->IsVisible());
 }
 
 }  // namespace

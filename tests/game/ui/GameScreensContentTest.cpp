@@ -1,5 +1,6 @@
 #include "framework/Localisation/UILoca.h"
 #include "game/ui/ScreensFixture.h"
+#include "ui/Input/VisualJoystick.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST_F(GameScreensContentTest, EveryScreenLoadsHiddenWithoutAContentError) {
 
     UIBinding* binding = UIBinding::Instance();
     ASSERT_NE(binding, nullptr);
-    EXPECT_EQ(binding->m_Views.size(), 9u);
+    EXPECT_EQ(binding->m_Views.size(), 10u);  // the reward layer stays out of the arbitration
     for (size_t i = 1; i < binding->m_Views.size(); ++i)
         EXPECT_LE(binding->m_Views[i - 1]->GetLayerIndex(), binding->m_Views[i]->GetLayerIndex());
     for (IView* view : binding->m_Views) EXPECT_FALSE(view->IsVisible());
@@ -184,6 +185,31 @@ TEST_F(GameScreensContentTest, AMissingTextKeyOrSpriteShowsItsFallback) {
     Tap("SoundToggle");
     EXPECT_FALSE(m_Save->IsSoundEnabled());
     EXPECT_EQ(SpriteName("Screens/SettingsView/Panel/SoundToggle/Icon"), "(none)");
+}
+
+TEST_F(GameScreensContentTest, APressOverAScreenNeverSteersTheJoystick) {
+    SpawnScreens();
+    auto* joystick = Spawn("Templates/VisualJoystick")->GetComponent<CustomPackages::VisualJoystick>();
+    ASSERT_NE(joystick, nullptr);
+    SettingsView::Instance()->Show();
+    Rt().RunFor(0.5);
+    const engine::Vector2 centre(540.0f, 960.0f);  // over the settings panel
+    m_Script->TouchDown(centre).DragTo(centre + engine::Vector2(300.0f, 0.0f), 4);
+    for (int i = 0; i < 5; ++i) Rt().Step();
+    EXPECT_FALSE(joystick->IsTouching());
+    EXPECT_EQ(joystick->GetJoystickPosition().Magnitude(), 0.0f);
+    m_Script->TouchUp();
+    Rt().Step();
+
+    // The same press with the screen gone steers.
+    SettingsView::Instance()->Hide();
+    Rt().RunFor(0.5);
+    m_Script->TouchDown(centre).DragTo(centre + engine::Vector2(300.0f, 0.0f), 4);
+    for (int i = 0; i < 5; ++i) Rt().Step();
+    EXPECT_TRUE(joystick->IsTouching());
+    EXPECT_GT(joystick->GetJoystickPosition().x, 0.5f);
+    m_Script->TouchUp();
+    Rt().Step();
 }
 
 }  // namespace
