@@ -31,6 +31,8 @@
 #include "ui/Views/MetaView.h"
 #include "ui/Views/NoInternetView.h"
 #include "ui/Views/RatePopUpView.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "flow/Rate/RateManager.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ void GameManager::Awake() {
     m_NoInternetView = SingletonMB<NoInternetView>::Instance();
     m_SoundManager = SingletonMB<SoundManager>::Instance();
     m_SaveManager = SingletonMB<SaveManager>::Instance();
+    ConnectBubbleSpots();
     m_RatePopUpView = SingletonMB<RatePopUpView>::Instance();
 
     if (m_Levels.empty()) engine::ContentLog::Error("GameManager: m_Levels lists no planet; no level can be loaded");
@@ -363,6 +366,19 @@ std::string GameManager::GetPlanetName(int32_t _LevelIndex) {
         m_PlanetNameLocaKeys[static_cast<size_t>(PositiveMod(_LevelIndex, static_cast<int32_t>(m_PlanetNameLocaKeys.size())))];
     LocaManager* loca = SingletonMB<LocaManager>::Instance();
     return loca ? loca->GetText(key) : key;
+}
+
+// The bubble spots reach the rating prompt and this manager's time-cut values through
+// their ports (the spots sit below this layer).
+void GameManager::ConnectBubbleSpots() {
+    engine::Ref<GameManager> self(this);
+    BubbleSpot::s_Ports.IncreaseCustomEvents = [] {
+        if (RateManager* rate = SingletonMB<RateManager>::Instance()) rate->IncreaseCustomEvents();
+    };
+    BubbleSpot::s_Ports.BubbleRVTimeReductionHours = [self] {
+        return self ? self->GetBubbleRVTimeReduction() : DVR::RV_TIMERBUBBLE_HOURCOUNT();
+    };
+    BubbleSpot::s_Ports.MinBubbleTimerDurationForRV = [self] { return self ? self->m_MinBubbleTimerDurationForRV : 10; };
 }
 
 int32_t GameManager::GetBubbleRVTimeReduction() const { return DVR::RV_TIMERBUBBLE_HOURCOUNT(); }

@@ -81,6 +81,7 @@ public:
     // The localised name of the planet at that position of the game (the names cycle).
     std::string GetPlanetName(int32_t _LevelIndex);
     int32_t GetBubbleRVTimeReduction() const;
+    void ConnectBubbleSpots();
     Level* GetLevel() const { return m_CurrentLevel.Get(); }
     LevelData* GetLevelData() const { return m_CurrentLevelData.Get(); }
     float GetGameplayDuration() const { return m_GameplayDuration; }

@@ -1,5 +1,12 @@
 #include "gameplay/missions/Level.h"
 
+#include <cctype>
+
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_Repairable.h"
+
 #include <string>
 
 #include "engine/TypeRegistration.h"
@@ -41,6 +48,7 @@ void Level::Init(int32_t _WorldIndex) {
     m_worldIndex = _WorldIndex;
     InitBubbleSpots();
     InitRepairables();
+    InitWorldElements();
 }
 
 void Level::InitBubbleSpots() {
@@ -120,3 +128,26 @@ float Level::GetProgression() const {
 }
 
 OUTPOST_REGISTER_COMPONENT(Level)
+
+namespace {
+const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<RepairableRemoteConfig::RepairableConfig>& _List,
+                                                          const std::string& _Key) {
+    for (const RepairableRemoteConfig::RepairableConfig& entry : _List)
+        if (entry.name == _Key) return &entry;
+    return nullptr;
+}
+}  // namespace
+
+void Level::InitWorldElements() {
+    engine::GameObject* root = GetGameObject();
+    const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
+    for (BubbleSpot* spot : root->GetComponentsInChildren<BubbleSpot>(true)) spot->Initialize(bubbles);
+    if (!m_RepairablesConfig) return;
+    const RepairableRemoteConfig& config = *m_RepairablesConfig;
+    for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {
+        const std::string key = element->RemoteConfigRepairableKey();
+        const RepairableRemoteConfig::RepairableConfig* entry = nullptr;
+        if (dynamic_cast<Revivable_Barrage*>(element)) entry = FindEntry(config.barricades, key);
+        element->ApplyRemoteConfig(entry);
+    }
+}

@@ -80,6 +80,12 @@ public:
     const std::optional<BubblesRemoteConfig>& BubblesConfig() const { return m_BubblesConfig; }
     const std::optional<RepairableRemoteConfig>& RepairablesConfig() const { return m_RepairablesConfig; }
 
+    // --- World elements of the planet ---
+    // Gives each bubble spot of the level its remote tiers, each repairable its remote
+    // entry (barricades, bridges, converters and worker houses by exact key), and the
+    // first spaceship the payload's spaceship entry. Part of Init.
+    void InitWorldElements();
+
     void Awake() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& _Visitor) override;

@@ -61,6 +61,11 @@ void MainCamera::OnGamePhaseChanged(GamePhase _Old, GamePhase _New) {
     if (_Old == GamePhase::LOADING && (_New == GamePhase::START_TRANSITION || _New == GamePhase::GAME))
         StartRoutine(InitRoutine());
     if (_New == GamePhase::START_TRANSITION) {
+        // Coming from the main menu the level was not fetched by the initialisation.
+        if (!m_Level) {
+            m_Level = SingletonMB<Level>::Instance();
+            m_GoalTr = m_Level ? m_Level->m_SpaceshipTr.Get() : nullptr;
+        }
         // A level without a player spot ends its opening move on the astronaut itself.
         Vector3 end = SpaceshipPosition();
         if (m_Level && m_Level->m_PlayerSpot)

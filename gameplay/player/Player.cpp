@@ -19,6 +19,7 @@
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/DeskManager.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/World/TextEffect.h"
 
 using engine::Vector3;
 
@@ -76,12 +77,14 @@ void Player::Awake() {
         m_UpgradeListener = desk->onUpgrade.Subscribe([this](UpgradeData* _Data, int32_t _Level, float _Value,
                                                               bool _IsInit) { OnUpgrade(_Data, _Level, _Value, _IsInit); });
     }
+    ConnectActions();
 }
 
 void Player::OnDestroy() {
     m_PhaseListener.Unsubscribe();
     m_UpgradeListener.Unsubscribe();
     UnregisterCombat();
+    DisconnectActions();
     if (CurrencyWallet::Get() == this) CurrencyWallet::Set(nullptr);
     SingletonMB<Player>::OnDestroy();
 }
@@ -162,7 +165,12 @@ void Player::ChangeState(State _State) {
             break;
         case State::IDLE:
             ResetTriggers();
-            SetTrigger(m_IsAttacking ? m_IdleAttackTrigger : m_IdleTrigger);
+            if (m_IsAttacking) {
+                SetTrigger(m_IdleAttackTrigger);
+            } else {
+                Hoverboard(false);
+                SetTrigger(m_IdleTrigger);
+            }
             for (const engine::Ref<ITrigger>& trigger : std::vector<engine::Ref<ITrigger>>(m_Triggers))
                 if (ITrigger* t = trigger.Get()) t->OnStopInside();
             break;
@@ -171,7 +179,12 @@ void Player::ChangeState(State _State) {
             break;
         case State::RUN:
             ResetTriggers();
-            SetTrigger(m_IsAttacking ? m_RunAttackTrigger : m_RunTrigger);
+            if (m_IsAttacking)
+                SetTrigger(m_RunAttackTrigger);
+            else if (m_IsHoverboard)
+                Hoverboard(true);
+            else
+                SetTrigger(m_RunTrigger);
             if (!m_IsHoverboard) {
                 if (SoundManager* sound = m_SoundManager.Get()) sound->PlaySFXLoop("Walk");
             }
@@ -301,6 +314,10 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_MoneyData", m_MoneyData);
     _Visitor.Field("m_PlayerUI", m_PlayerUI);
     _Visitor.Field("m_TouchGoalAlertCoolDown", m_TouchGoalAlertCoolDown);
+    _Visitor.Field("m_GoalNotReachEffect", m_GoalNotReachEffect);
+    _Visitor.Field("m_SaveWorkerEffect", m_SaveWorkerEffect);
+    _Visitor.Field("m_TouchGoalEffect", m_TouchGoalEffect);
+    _Visitor.Field("m_CollectFromExtractorEffect", m_CollectFromExtractorEffect);
     _Visitor.Field("m_MinSpeedFactor", m_MinSpeedFactor);
     _Visitor.Field("m_BubbleRadiusRange", m_BubbleRadiusRange);
     _Visitor.Field("m_TutoArrowTr", m_TutoArrowTr);
@@ -317,6 +334,7 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_RegenLifeSpeed", m_RegenLifeSpeed);
     _Visitor.Field("m_HitRadius", m_HitRadius);
     CombatFields(_Visitor);
+    ActionFields(_Visitor);
 }
 
 OUTPOST_REGISTER_COMPONENT(Player)

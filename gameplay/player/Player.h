@@ -18,7 +18,10 @@
 #include "engine/Vector3.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/Material.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/ParticleSystem.h"
+#include "engine/rendering/Renderer.h"
 #include "framework/Flow/GamePhase.h"
 #include "framework/Singleton/SingletonMB.h"
 #include "gameplay/player/CurrencyWallet.h"
@@ -29,6 +32,8 @@
 #include "gameplay/player/INeedCurrency.h"
 #include "gameplay/player/ITrigger.h"
 
+class Bonus;
+class BonusData;
 class AttackManager;
 class Bullet;
 class Circle;
@@ -43,6 +48,7 @@ class PlayerStack;
 class PlayerUI;
 class ProgressionView;
 class SoundManager;
+class TextEffect;
 class UpgradeData;
 
 // The astronaut the user steers with the on-screen joystick: its state machine, the
@@ -86,6 +92,10 @@ public:
     engine::Ref<CurrencyData> m_MoneyData;
     engine::Ref<PlayerUI> m_PlayerUI;
     float m_TouchGoalAlertCoolDown = 20.0f;
+    engine::TemplateRef<TextEffect> m_GoalNotReachEffect;
+    engine::TemplateRef<TextEffect> m_SaveWorkerEffect;
+    engine::TemplateRef<TextEffect> m_TouchGoalEffect;
+    engine::TemplateRef<TextEffect> m_CollectFromExtractorEffect;
     float m_MinSpeedFactor = 0.4f;
     engine::Vector2 m_BubbleRadiusRange{1.0f, 3.0f};
     engine::Ref<engine::Transform> m_TutoArrowTr;
@@ -167,6 +177,19 @@ public:
                       engine::Vector3 _FromPos);
     void GiveCurrencyCheat();
 
+    // Floating texts on the astronaut.
+    void PlayGoalNotReachedFX(const std::string& _Text);
+    void PlaySaveWorkerFX();
+    void PlayTouchGoalFX();
+    void PlayCollectFromExtractorFX();
+
+    // Selling pays amount x multiplier x the resource's selling price in money.
+    void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, int32_t _Multiplier, bool _WithAnimation,
+                      bool _WorldPos, engine::Vector3 _FromPos);
+    // Everything held of the resource.
+    void SellCurrency(const CurrencyData* _CurrencyData, int32_t _Multiplier, bool _WithAnimation, bool _WorldPos,
+                      engine::Vector3 _FromPos);
+
     // Opens or closes the desk: from the HUD's bag buttons (_FromUI) in place, from the
     // world desk by walking to its spot with the desk camera.
     void EnableDesk(bool _Enable, bool _FromUI);
@@ -214,6 +237,7 @@ public:
     int32_t m_UpgradeLayer = -1;
     int32_t m_GrindableLayer = -1;
 
+
     // --- Combat (PlayerCombat.cpp) ----------------------------------------------------
     // Designer-set: the astronaut's projectile and its speed (damage is m_FirePower).
     engine::TemplateRef<Bullet> m_BulletPrefab;
@@ -224,6 +248,59 @@ public:
     void CombatFields(engine::FieldVisitor& _Visitor);
     engine::Ref<AttackManager> m_AttackManager;
     // --- End of combat -----------------------------------------------------------------
+
+    // ===== Actions: selling, bonuses, hoverboard, golden suit, launch sale, floating texts =====
+    // (PlayerSelling.cpp, PlayerBonuses.cpp, PlayerEffects.cpp)
+    // Designer-set.
+    engine::Ref<engine::Renderer> m_Renderer;  // the suit
+    engine::Ref<engine::Material> m_NormalSuitMat;
+    engine::Ref<engine::Material> m_GoldenSuitMat;
+    engine::TemplateRef<> m_GoldenSuitFX;
+    float m_GoldenSuitDuration = 2.0f;
+    int32_t m_GoldenToolGrindCount = 3;
+    int32_t m_GoldenToolMinReward = 1;
+    engine::Ref<engine::MeshRenderer> m_HoverboardMeshRenderer;
+    engine::Ref<engine::GameObject> m_HoverboardVIPFXGo;
+    engine::Ref<engine::Material> m_HoverboardVIPMat;
+    float m_HoverboardYOffset = 0.35f;
+    float m_HoverboardRotation = 30.0f;
+    float m_HoverboardTransitionDuration = 0.25f;
+    engine::TemplateRef<TextEffect> m_PermaUpgradeEffect;
+    engine::TemplateRef<> m_PermaUpgradeFX;
+    float m_DelayBetweenPermaUpgradeText = 0.5f;
+    // Run time.
+    bool m_IsGoldenTool = false;
+    bool m_isHoverboardPlaying = false;
+    engine::Ref<engine::GameObject> m_HoverboardGo;
+    engine::RoutineHandle m_HoverboardCoroutine;
+
+    // Prices (and with _Sell sells, without animation) every listed resource held.
+    int32_t SellCurrenciesAmount(const std::vector<CurrencyData*>& _CurrencyList, int32_t _Multiplier, bool _Sell);
+    void SellCurrencies(const std::vector<CurrencyData*>& _CurrencyList, int32_t _Multiplier, bool _WithAnimation,
+                        bool _WorldPos, engine::Vector3 _FromPos);
+
+    // Bonuses by key: chests and capsules pay, the golden suit, golden tool and hoverboard
+    // switch on and off.
+    void OnBonusActivated(Bonus* _Bonus, BonusData* _BonusData, engine::Vector3 _Position, bool _Enabled);
+    // A permanent board cannot be switched off; the board shows at the next run.
+    void SetHoverboard(bool _Enabled, float _Speed, bool _Permanent);
+    // Shows or hides the board with its transition.
+    void Hoverboard(bool _Play);
+    bool IsGoldenTool() const { return m_IsGoldenTool; }
+
+    // The chosen permanent bonuses, over the astronaut.
+    // One text per chosen permanent bonus, spaced by m_DelayBetweenPermaUpgradeText.
+    void PlayPermaUpgradeFX(const std::vector<std::string>& _ChosenTexts);
+
+private:
+    void ConnectActions();
+    void ActionFields(engine::FieldVisitor& _Visitor);
+    void DisconnectActions();
+    engine::Routine HoverboardCoroutine(bool _Play);
+    engine::Routine GoldenSuitCoroutine();
+    engine::Routine PermaUpgradeCoroutine(std::vector<std::string> _ChosenTexts);
+    engine::Subscription m_BonusListener;
+    // ===== End of actions =====
 
 private:
     void OnGamePhaseChanged(GamePhase _Old, GamePhase _New);
@@ -241,9 +318,11 @@ private:
     void OnDeskReached();
     void OnSpaceshipReached();
     void PurgeTriggers();
+    TextEffect* SpawnText(const engine::TemplateRef<TextEffect>& _Template);
 
     engine::Routine GoToPosCoroutine(engine::Vector3 _Destination, std::function<void()> _OnEnded);
     engine::Routine DieCoroutine();
+    engine::Routine LaunchSaleCoroutine();
 
     engine::Ref<FSMManager> m_FSMManager;
     engine::Ref<MainCamera> m_MainCamera;

@@ -5,10 +5,13 @@
 
 #include "engine/ContentLog.h"
 #include "engine/Debug.h"
+#include "engine/Instantiate.h"
 #include "engine/Mathf.h"
 #include "engine/Time.h"
+#include "framework/Flow/FSMManager.h"
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Tunables/DVR.h"
+#include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
@@ -16,7 +19,9 @@
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/PlayerUI.h"
 #include "gameplay/player/UpgradeData.h"
+#include "monetisation/Shop/IAPManager.h"
 #include "ui/BonusFeedbacksView.h"
+#include "ui/World/TextEffect.h"
 
 using engine::Vector3;
 
@@ -114,7 +119,8 @@ void Player::OnUpgrade(UpgradeData* _UpgradeData, int32_t _Level, float _Value, 
     } else if (key == "FireRate") {
         m_FirePower = engine::Mathf::RoundToInt(_Value);
     }
-    (void)_IsInit;
+    if (!_IsInit && m_UpgradeFX)
+        engine::Instantiate(m_UpgradeFX.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
 }
 
 bool Player::CheckStats() {
@@ -129,6 +135,34 @@ bool Player::CheckStats() {
         ok = false;
     }
     return ok;
+}
+
+// --- Floating texts ------------------------------------------------------------------
+
+TextEffect* Player::SpawnText(const engine::TemplateRef<TextEffect>& _Template) {
+    if (!_Template) return nullptr;
+    TextEffect* text = engine::Instantiate(_Template, GetTransform());
+    if (!text) return nullptr;
+    text->GetTransform()->SetLocalPosition(Vector3::Zero());
+    text->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+    return text;
+}
+
+void Player::PlayGoalNotReachedFX(const std::string& _Text) {
+    if (TextEffect* text = SpawnText(m_GoalNotReachEffect)) text->Play(_Text);
+}
+
+void Player::PlaySaveWorkerFX() {
+    if (TextEffect* text = SpawnText(m_SaveWorkerEffect)) text->Play();
+}
+
+void Player::PlayTouchGoalFX() {
+    if (TextEffect* text = SpawnText(m_TouchGoalEffect)) text->Play();
+}
+
+void Player::PlayCollectFromExtractorFX() {
+    engine::Debug::Log("collect from extractor effect");
+    if (TextEffect* text = SpawnText(m_CollectFromExtractorEffect)) text->Play();
 }
 
 // --- Desk and launch -------------------------------------------------------------------
@@ -150,6 +184,8 @@ void Player::EnableDesk(bool _Enable, bool _FromUI) {
         if (!DVR::ENABLE_OLD_BAG_SYSTEM()) {
             if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
         }
+        if (IAPManager* shop = SingletonMB<IAPManager>::Instance())
+            shop->SetPendingIAPPopUp(_FromUI ? "CloseBag" : "CloseUpgradeMenu");
         if (!_FromUI) {
             if (MainCamera* camera = m_MainCamera.Get()) camera->SetDeskCam(false);
         }
@@ -161,6 +197,37 @@ void Player::OnDeskReached() {
     ChangeState(State::IDLE);
 }
 
-void Player::OnSpaceshipReached() {
+void Player::SellCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, int32_t _Multiplier,
+                          bool _WithAnimation, bool _WorldPos, Vector3 _FromPos) {
+    if (!_CurrencyData) return;
+    SpendCurrency(_CurrencyData, _Amount);
+    int32_t value = _Amount * _Multiplier * _CurrencyData->m_SellingPrice;
+    GiveCurrency(m_MoneyData.Get(), value, _WithAnimation, _WorldPos, _FromPos);
+    if (TrackerManager* tracker = SingletonMB<TrackerManager>::Instance()) {
+        tracker->SendResourceEvent(TrackerManager::ResourceFlowType::Source, "Soft", value, "Selling",
+                                   m_MoneyData ? m_MoneyData->m_SaveKey : std::string());
+    }
+}
+
+void Player::SellCurrency(const CurrencyData* _CurrencyData, int32_t _Multiplier, bool _WithAnimation, bool _WorldPos,
+                          Vector3 _FromPos) {
+    SellCurrency(_CurrencyData, GetCurrencyCount(_CurrencyData), _Multiplier, _WithAnimation, _WorldPos, _FromPos);
+}
+
+void Player::OnSpaceshipReached() { StartRoutine(LaunchSaleCoroutine()); }
+
+// At the ship: the model goes aboard, the bag is sold one resource at a time, then the
+// ship takes off.
+engine::Routine Player::LaunchSaleCoroutine() {
     if (engine::GameObject* model = m_ModelGo.Get()) model->SetActive(false);
+    PlayerStack* stack = m_Stack.Get();
+    for (size_t i = 0; stack && i < stack->m_CurrencyTypes.size(); ++i) {
+        const CurrencyData* data = stack->m_CurrencyTypes[i].Get();
+        if (!data || data->m_IsHardCurrency || data->m_IsSoftCurrency || !data->m_IsInBag) continue;
+        if (stack->m_CurrencyAmount[i] <= 0) continue;
+        SellCurrency(data, 1, true, true, GetTransform()->Position());
+        co_await engine::WaitForSeconds(0.25f);
+    }
+    co_await engine::WaitForSeconds(1.0f);
+    if (FSMManager* fsm = m_FSMManager.Get()) fsm->ChangePhase(GamePhase::LAUNCH);
 }

@@ -64,7 +64,10 @@ void Player::AttackLoop() {
     if (!m_IsAttacking && alive) {
         m_IsAttacking = true;
         if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(true);
-        if (m_State == State::RUN) SetTrigger(m_RunAttackTrigger);
+        if (m_State == State::RUN) {
+            if (m_IsHoverboard) Hoverboard(false);
+            SetTrigger(m_RunAttackTrigger);
+        }
         if (m_State == State::IDLE) SetTrigger(m_IdleAttackTrigger);
     }
     if (!m_IsAttacking) return;
@@ -89,6 +92,7 @@ void Player::AttackLoop() {
     }
     m_IsAttacking = false;
     if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(false);
+    if (m_State == State::RUN && m_IsHoverboard) Hoverboard(true);
 }
 
 void Player::RegisterAttacker(IAttack* _Attacker) {

@@ -9,7 +9,9 @@ void Player::GrindHit() {
     for (const engine::Ref<IGrindable>& ref : std::vector<engine::Ref<IGrindable>>(m_Grindables)) {
         IGrindable* node = ref.Get();
         if (!node || !node->CanBeGrinded()) continue;
-        if (node->GrindHit(GetTransform()->Position(), m_GrindHitCount, 0, true)) onGrindCurrency.Invoke(node);
+        const int32_t count = m_IsGoldenTool ? m_GoldenToolGrindCount : m_GrindHitCount;
+        const int32_t minReward = m_IsGoldenTool ? m_GoldenToolMinReward : 0;
+        if (node->GrindHit(GetTransform()->Position(), count, minReward, true)) onGrindCurrency.Invoke(node);
     }
     if (HapticManager* haptic = m_HapticManager.Get()) haptic->PlayLightHaptic();
 }

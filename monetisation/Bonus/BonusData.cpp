@@ -1,9 +1,13 @@
 #include "monetisation/Bonus/BonusData.h"
 
 #include "engine/TypeRegistration.h"
+#include "gameplay/player/CurrencyData.h"
 
 OUTPOST_REGISTER_DATA_ASSET(BonusData)
 OUTPOST_REGISTER_DATA_ASSET(RVBonusData)
+OUTPOST_REGISTER_DATA_ASSET(RVBonusData_Chest)
+OUTPOST_REGISTER_DATA_ASSET(RVBonusData_SpaceCapsule)
+OUTPOST_REGISTER_DATA_ASSET(RVBonusData_HoverboardTimed)
 
 void BonusData::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_BonusKey", m_BonusKey);
@@ -18,4 +22,20 @@ void RVBonusData::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_TimedIconLocalPos", m_TimedIconLocalPos);
     _Visitor.Field("m_TimedIconSize", m_TimedIconSize);
     _Visitor.Field("m_TimedDuration", m_TimedDuration);
+}
+
+void RVBonusData_Chest::Fields(engine::FieldVisitor& _Visitor) {
+    RVBonusData::Fields(_Visitor);
+    _Visitor.Field("m_CurrencyData", m_CurrencyData);
+}
+
+void RVBonusData_SpaceCapsule::Fields(engine::FieldVisitor& _Visitor) {
+    RVBonusData::Fields(_Visitor);
+    _Visitor.Field("m_currencyData", m_currencyData);
+    _Visitor.Field("m_Amount", m_Amount);
+}
+
+void RVBonusData_HoverboardTimed::Fields(engine::FieldVisitor& _Visitor) {
+    RVBonusData::Fields(_Visitor);
+    _Visitor.Field("m_Speed", m_Speed);
 }

@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/Vector2.h"
+#include "gameplay/player/CurrencyData.h"
 
 // A bonus kind, as a designer-edited data asset: its key (what listeners test), texts, icon
 // and availability. For now the fields the HUD and the astronaut read; the pickups and the
@@ -36,3 +37,29 @@ public:
     float GetDuration() const { return m_TimedDuration; }
     void Fields(engine::FieldVisitor& _Visitor) override;
 };
+
+
+// The bonus kinds whose data the astronaut reads when they are activated.
+// A chest: pays its resource's chest reward.
+class RVBonusData_Chest : public RVBonusData {
+public:
+    engine::Ref<CurrencyData> m_CurrencyData;
+    void Fields(engine::FieldVisitor& _Visitor) override;
+};
+
+// A space capsule: pays a fixed amount of its resource.
+class RVBonusData_SpaceCapsule : public RVBonusData {
+public:
+    engine::Ref<CurrencyData> m_currencyData;
+    int32_t m_Amount = 0;
+    int32_t Amount() const { return m_Amount; }
+    void Fields(engine::FieldVisitor& _Visitor) override;
+};
+
+// A hoverboard for a time, at its own speed.
+class RVBonusData_HoverboardTimed : public RVBonusData {
+public:
+    float m_Speed = 10.0f;
+    void Fields(engine::FieldVisitor& _Visitor) override;
+};
+

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/Event.h"
+#include "engine/FieldVisitor.h"
+#include "engine/Ref.h"
 #include "engine/Vector3.h"
 #include "framework/Singleton/SingletonMB.h"
 
 class Bonus;
 class BonusData;
+class BubbleSpot;
 class PermaBonusData;
 
 // The bonus system of the scene "Game". For now its one channel to the rest of the game:
@@ -24,4 +30,24 @@ public:
     void ActivateBonus(BonusData* _Data, engine::Vector3 _Position, bool _Enabled) {
         onBonusActivated.Invoke(nullptr, _Data, _Position, _Enabled);
     }
+
+    // Designer-set: a timed level shorter than an hour whose minutes do not exceed this
+    // does not try the offer that removes timers.
+    int32_t m_MinTimeForNoMoreTimeBubbleProc = 10;
+
+    // The spots whose next needs the bonus system draws resources from.
+    void RegisterBubbleSpot(BubbleSpot* _BubbleSpot);
+    const std::vector<engine::Ref<BubbleSpot>>& BubbleSpots() const { return m_BubbleSpots; }
+    // A timed level was paid there. The world offers are not built yet: the request is
+    // counted and nothing drops.
+    void OnTimedBubbleNeedsCompleted(engine::Vector3 _Position);
+    int32_t TimedBubbleOfferRequests() const { return m_TimedBubbleOfferRequests; }
+
+    void Fields(engine::FieldVisitor& _Visitor) override {
+        _Visitor.Field("m_MinTimeForNoMoreTimeBubbleProc", m_MinTimeForNoMoreTimeBubbleProc);
+    }
+
+private:
+    std::vector<engine::Ref<BubbleSpot>> m_BubbleSpots;
+    int32_t m_TimedBubbleOfferRequests = 0;
 };

@@ -36,5 +36,21 @@ public:
     // answers false and the interstitial shows at once.
     bool TryToDisplayNoAdsPopup(const std::string& _TriggerName, std::function<void()> _OnPopupClosed);
 
+    // --- Rewarded-video tickets and timed bubbles ---
+    static constexpr const char* c_NoMoreTimeBubblePackName = "NoMoreTimeBubble";
+    // The astronaut holds at least one rewarded-video ticket (false without one).
+    static bool HasRVTicket();
+    // Spends one ticket and reports "RVTicket:" + the trigger with the gameplay duration.
+    static void UseRVTicket(const std::string& _TriggerName);
+    // Timers of bubble levels and repairs apply: the pack that removes them is not owned.
+    static bool HasTimedBubble();
+    // Asks for a delayed shop offer for this trigger. The offers are not built yet: the
+    // request is kept (the last one wins) and nothing is shown.
+    void SetPendingIAPPopUp(const std::string& _TriggerName);
+    const std::string& PendingIAPPopUp() const { return m_PendingIAPPopUp; }
+
     void Fields(engine::FieldVisitor& _Visitor) override { _Visitor.Field("m_DailyRewardData", m_DailyRewardData); }
+
+private:
+    std::string m_PendingIAPPopUp;
 };

@@ -96,6 +96,16 @@ TEST_F(AstronautPlayTest, TheLevelStartsTheAstronautOnItsSpotWithItsStatsAndTheH
     EXPECT_EQ(m_Hud->m_Currencies.size(), 3u);  // wood, stone and food lines
 }
 
+TEST_F(AstronautPlayTest, FloatingTextsRiseOverTheAstronautAndGo) {
+    m_Player->PlayGoalNotReachedFX("Repair the bridge first");
+    TextEffect* text = m_Player->GetComponentInChildren<TextEffect>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_Text->GetText(), "Repair the bridge first");
+    engine::Ref<TextEffect> ref = text;
+    RunFrames(70);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(AstronautPlayTest, ADragWalksTheAstronautAtItsSpeedAndItStopsAtTheMeshEdge) {
     Walk({-1.0f, 0.0f}, 1.0, false);
     EXPECT_EQ(m_Player->GetState(), Player::State::RUN);
@@ -104,6 +114,22 @@ TEST_F(AstronautPlayTest, ADragWalksTheAstronautAtItsSpeedAndItStopsAtTheMeshEdg
     m_Finger->Wait(300);
     RunFrames(300);
     EXPECT_NEAR(Position().x, -15.0f, 0.05f);  // the walkable area ends there
+    m_Finger->TouchUp();
+    RunFrames(2);
+    EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
+}
+
+TEST_F(AstronautPlayTest, ATinyDeflectionDoesNotStartRunningAndTheSpeedFactorFollowsTheDeflection) {
+    // One pixel of a 120-pixel ring: a deflection below 0.01.
+    m_Finger->TouchDown(c_Ring).DragTo(c_Ring + Vector2(1.0f, 0.0f), 2);
+    RunFrames(10);
+    EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
+    EXPECT_LT(Position().x, 0.01f);  // the step still slides by the deflection, without running
+    // Half the ring: running at the speed factor between the minimum and 1.
+    m_Finger->DragTo(c_Ring + Vector2(60.0f, 0.0f), 2);
+    RunFrames(10);
+    EXPECT_EQ(m_Player->GetState(), Player::State::RUN);
+    EXPECT_NEAR(m_Player->m_Animator->GetFloat("SpeedFactor"), 0.4f + 0.5f * 0.6f, 1e-3f);
     m_Finger->TouchUp();
     RunFrames(2);
     EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
@@ -151,8 +177,8 @@ TEST_F(AstronautPlayTest, StandingOnTheNeedSpotPaysItInTicksAndTheHudFollows) {
     ASSERT_GT(needed, 0);
     ASSERT_LE(needed, 15);
 
-    Walk({0.0f, 1.0f}, 11.0 / 4.0);  // up to the spot at z = 11
-    EXPECT_NEAR(Position().z, 11.0f, 0.5f);
+    Walk({0.0f, 1.0f}, 7.0 / 4.0);  // up to the spot at z = 7
+    EXPECT_NEAR(Position().z, 7.0f, 0.5f);
     std::vector<std::string> seen;
     for (int i = 0; i < 120 && !bubble->IsInflated(); ++i) {
         RunFrames(1);
@@ -167,7 +193,9 @@ TEST_F(AstronautPlayTest, StandingOnTheNeedSpotPaysItInTicksAndTheHudFollows) {
         if (!engine::GameObject::Find("Wood_" + std::to_string(i))) ++picked;
     EXPECT_EQ(m_Stack->GetCurrencyCount(m_Wood), 15 + picked - needed);
     EXPECT_EQ(Save()->GetCurrency("Wood", false, false), 15 + picked - needed);
-    EXPECT_FLOAT_EQ(bubble->m_Circle->m_Radius, 7.0f);
+    RunFrames(240);  // the growth: a second's wait, then two seconds
+    ASSERT_NE(bubble->GetCircle(), nullptr);
+    EXPECT_FLOAT_EQ(bubble->GetCircle()->m_Radius, 7.0f);
 }
 
 TEST_F(AstronautPlayTest, AFullBagRefusesLooseItemsWithTheBagFullText) {

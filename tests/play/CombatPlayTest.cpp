@@ -29,7 +29,8 @@ using engine::Vector3;
 namespace {
 
 // Planet 1 of the game's own content, played with the scripted finger on the HUD's joystick:
-// the zone enemy of the south-west spot at (-9, 0, -9) and the two guards of the west pass.
+// the zone enemy of the spot at (-8, 0, -10), west of the south bubble, and the two guards of
+// the west pass.
 class CombatPlayTest : public outpost::gametest::GameSceneTest {
 protected:
     static constexpr Vector2 c_Ring{540.0f, 400.0f};

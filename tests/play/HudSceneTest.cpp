@@ -176,6 +176,8 @@ TEST_F(HudSceneTest, TheZoomButtonTogglesTheCameraAndSwapsItsIcon) {
     RunFrames(70);
     EXPECT_TRUE(m_Hud->IsInteractable());
     EXPECT_FLOAT_EQ(camera->GetZoomFactor(), 3.0f);
+    PlayerUI* overhead = m_Player->m_PlayerUI.Get();
+    EXPECT_NEAR(overhead->GetTransform()->LocalScale().x, overhead->m_BaseScale.x * 3.0f, 1e-4f);  // widgets grow with it
     Tap("Screens/ProgressionView/ZoomButton");
     RunFrames(70);
     EXPECT_TRUE(camera->GetZoomStatus());

@@ -23,6 +23,9 @@ ApplovinMaxBannerAdProvider::ApplovinMaxBannerAdProvider(std::shared_ptr<Logging
       m_plugin(std::move(plugin)) {}
 
 ApplovinMaxBannerAdProvider::~ApplovinMaxBannerAdProvider() {
+    // A load still waiting for the plugin ends as failed.
+    auto pending = std::move(m_pendingLoad);
+    if (pending) pending->TrySetResult(false);
     if (m_invalidationSubscribed)
         _analyticsController->CustomBannerDataInvalidated().Remove(this,
                                                                    &ApplovinMaxBannerAdProvider::UpdateAllCustomBannerData);
@@ -53,11 +56,11 @@ void ApplovinMaxBannerAdProvider::SubscribePluginCallbacks() {
     m_callbacks.Subscribe(callbacks.LoadFailed,
                           std::function<void(std::string, Error)>([this](std::string id, Error error) {
                               _analyticsController->RegisterAdLoadFailed(id, error);
-                              if (m_pendingLoad) m_pendingLoad->TrySetResult(false);
+                              if (auto pending = m_pendingLoad) pending->TrySetResult(false);
                           }));
     m_callbacks.Subscribe(callbacks.Loaded, std::function<void(std::string, Info)>([this](std::string id, Info info) {
                               _analyticsController->RegisterAdLoaded(id, info);
-                              if (m_pendingLoad) m_pendingLoad->TrySetResult(true);
+                              if (auto pending = m_pendingLoad) pending->TrySetResult(true);
                           }));
 }
 

@@ -59,6 +59,13 @@ public:
           _adMonitor(std::move(adMonitors), logger),
           m_plugin(std::move(plugin)) {}
 
+    // A load still waiting for the plugin ends as failed: nothing is left waiting on a
+    // provider that is gone.
+    ~MaxFullScreenAdProvider() override {
+        auto pending = std::move(m_pendingLoad);
+        if (pending) pending->TrySetResult(false);
+    }
+
     // --- contract ---
     platform::Task<void> InitializeAsync() override {
         SubscribePluginCallbacks();
@@ -165,12 +172,13 @@ private:
                               }));
         m_callbacks.Subscribe(callbacks.Loaded, std::function<void(std::string, Info)>([this](std::string id, Info info) {
                                   _analyticsController->RegisterAdLoaded(id, info);
-                                  if (m_pendingLoad) m_pendingLoad->TrySetResult(true);
+                                  // A local copy: completing resumes the load, which ends the pending one.
+                                  if (auto pending = m_pendingLoad) pending->TrySetResult(true);
                               }));
         m_callbacks.Subscribe(callbacks.LoadFailed,
                               std::function<void(std::string, Error)>([this](std::string id, Error error) {
                                   _analyticsController->RegisterAdLoadFailed(id, error);
-                                  if (m_pendingLoad) m_pendingLoad->TrySetResult(false);
+                                  if (auto pending = m_pendingLoad) pending->TrySetResult(false);
                               }));
         m_callbacks.Subscribe(callbacks.DisplayFailed,
                               std::function<void(std::string, Error, Info)>([this](std::string id, Error, Info info) {

@@ -311,12 +311,12 @@ TEST_F(AdManagerTest, AReloadDuringAShowingAdvertLeavesNoDanglingCall) {
     ASSERT_EQ(AdManager::Instance(), ads);
     m_Ads.Rewarded->Complete();
     EXPECT_EQ(RewardTaker::m_Granted, 0);
-    EXPECT_EQ(m_Save->GetRVTakenCount(), 0);  // the save manager went with the scene
     EXPECT_EQ(ads->CooldownState(), State::Regular);
     Run(2.0);  // the persistent countdown runs on without a HUD
 
     // The next scene's objects are reached afresh.
     m_Save = CreateSaveManager();
+    EXPECT_EQ(m_Save->GetRVTakenCount(), 0);  // no save manager heard that reward
     auto* hud = engine::GameObject::Create("ProgressionView")->AddComponent<ProgressionView>();
     EnterGame();
     EXPECT_FALSE(hud->IsAdAlertEnabled());

@@ -9,7 +9,10 @@
 #include "engine/TypeRegistration.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/player/AstronautFixture.h"
+#include "engine/ObjectRegistry.h"
+#include "game/player/PlayerTestSupport.h"
 #include "gameplay/player/ITrigger.h"
+#include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/UpgradeData.h"
 #include "gameplay/world/Circle.h"
 #include "ui/Views/ProgressionView.h"
@@ -269,6 +272,51 @@ TEST_F(PlayerTest, TeleportSnapsToTheMeshAndForgetsTheZones) {
     EXPECT_EQ(zone->m_Exits, 0);
     m_Player->Teleport({40.0f, 0.0f, 0.0f});  // nothing within 10: stays
     ExpectNear(m_Player->GetTransform()->Position(), {5.0f, 0.0f, 0.0f}, 0.05f);
+}
+
+
+TEST_F(PlayerTest, AtTheShipTheBagIsSoldAQuarterSecondApartThenTheShipTakesOff) {
+    auto money = playertest::MakeCurrency("Money", false);
+    money->m_IsSoftCurrency = true;
+    auto tickets = playertest::MakeCurrency("RVTicket", false);
+    tickets->m_IsHardCurrency = true;
+    auto stone = playertest::MakeCurrency("Stone");
+    stone->m_SellingPrice = 2;
+    auto wood = playertest::MakeCurrency("Wood");
+    wood->m_SellingPrice = 4;
+    PlayerStack* stack = nullptr;
+    {
+        engine::AwakeBatch batch;
+        stack = m_Player->GetGameObject()->AddComponent<PlayerStack>();
+        stack->m_MoneyData = money.get();
+        stack->m_RVTicketData = tickets.get();
+    }
+    m_Player->m_Stack = stack;
+    m_Player->m_MoneyData = money.get();
+    m_Level->m_LevelCurrencies = {stone.get(), wood.get()};
+    GiveStats();
+    StartPlaying();  // the stack loads the planet's resources
+    stack->GiveCurrency(stone.get(), 5);
+    stack->GiveCurrency(wood.get(), 3);
+    int32_t moneyBefore = stack->GetCurrencyCount(money.get());
+    std::vector<std::pair<double, int32_t>> sales;  // game time, money after the sale
+    engine::Subscription s = stack->onSoftCurrencyChanged.Subscribe(
+        [&] { sales.emplace_back(engine::Time::TimeAsDouble(), stack->GetCurrencyCount(money.get())); });
+
+    m_Player->GetTransform()->SetPosition({0.0f, 0.0f, 17.0f});
+    m_Fsm->ChangePhase(GamePhase::WAITING_TO_LAUNCH);
+    double launchedAt = -1.0;
+    engine::Subscription p = FSMManager::onGamePhaseChanged.Subscribe([&](GamePhase, GamePhase _New) {
+        if (_New == GamePhase::LAUNCH) launchedAt = engine::Time::TimeAsDouble();
+    });
+    Seconds(3.0);
+    ASSERT_EQ(sales.size(), 2u);
+    EXPECT_EQ(sales[0].second, moneyBefore + 10);  // 5 stones at 2
+    EXPECT_EQ(sales[1].second, moneyBefore + 22);  // then 3 wood at 4
+    EXPECT_NEAR(sales[1].first - sales[0].first, 0.25, 0.02);
+    EXPECT_NEAR(launchedAt - sales[1].first, 1.25, 0.02);  // its own wait, then one second
+    EXPECT_EQ(m_Fsm->CurrentPhase(), GamePhase::LAUNCH);
+    EXPECT_EQ(stack->GetBagCurrencyCount(), 0);
 }
 
 }  // namespace
