@@ -168,6 +168,7 @@ void Enemy::TakeDamage(IAttack* _Attacker, float _Damage) {
 // when to list, so it offers itself while the astronaut can reach it, and while it fights
 // the astronaut; it withdraws when neither holds (or it died).
 void Enemy::RefreshPlayerListing() {
+    if (!m_Player && m_State != State::DIE) m_Player = SingletonMB<Player>::Instance();
     Player* player = m_Player.Get();
     bool wanted = false;
     if (player && !player->IsDead() && m_State != State::DIE) {

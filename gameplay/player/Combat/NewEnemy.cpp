@@ -199,6 +199,7 @@ void NewEnemy::TakeDamage(IAttack* _Attacker, float _Damage) {
 bool NewEnemy::IsActive() { return GetGameObject()->ActiveInHierarchy(); }
 
 void NewEnemy::OnEnter() {
+    if (!m_Player) m_Player = SingletonMB<Player>::Instance();
     Player* player = m_Player.Get();
     if (!player || player->IsDead()) return;
     if (m_State == State::GO_TO_TARGET || m_State == State::ATTACKING || m_State == State::DIE) return;

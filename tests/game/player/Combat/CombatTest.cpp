@@ -273,3 +273,44 @@ TEST_F(ZoneEnemyTest, ADeadEnemyIsAnnouncedOnceLiesThenShrinksAwayAndLeavesTheRe
     EXPECT_EQ(m_Attacks->FindNearestAttack(0, Vector3::Zero(), 100.0f), nullptr);
     EXPECT_EQ(died, 1);
 }
+
+// --- The astronaut's side -------------------------------------------------------------
+
+TEST_F(BulletTest, TheAstronautShootsItsNearestAttackerAtItsRateAndOnlyWithinRange) {
+    StartPlaying();
+    PlaceAstronaut(Vector3::Zero());
+    Seconds(0.5);  // the gun is ready
+    StandInTarget* far = Target({0.0f, 0.0f, 9.0f});
+    StandInTarget* near = Target({0.0f, 0.0f, 4.0f});
+    far->m_Team = near->m_Team = IAttack::c_EnemyTeam;
+    m_Player->RegisterAttacker(far);
+    Frames(1);
+    // Beyond the range of 6: the attack is raised and lowered in the same frame, no shot.
+    EXPECT_EQ(m_Player->m_CurrentAttackTarget.Get(), far);
+    EXPECT_FALSE(m_Player->m_IsAttacking);
+    EXPECT_TRUE(engine::Object::FindObjectsOfType<Bullet>(false).empty());
+
+    m_Player->RegisterAttacker(near);
+    std::vector<float> shots;
+    float last = m_Player->m_AttackTime;
+    float start = engine::Time::GameTime();
+    while (engine::Time::GameTime() < start + 1.0f) {
+        Frames(1);
+        if (m_Player->m_AttackTime != last) shots.push_back(last = m_Player->m_AttackTime);
+    }
+    EXPECT_EQ(m_Player->m_CurrentAttackTarget.Get(), near);
+    EXPECT_TRUE(m_Player->m_IsAttacking);
+    ASSERT_EQ(shots.size(), 3u);  // at once, then each time more than 0.4 s passed
+    EXPECT_NEAR(shots[1] - shots[0], 0.4f, 1.5f / 60.0f);
+    EXPECT_NEAR(shots[2] - shots[1], 0.4f, 1.5f / 60.0f);
+    Seconds(0.3);
+    // Each bullet takes the fire power (the "FireRate" upgrade's value) from the nearest.
+    EXPECT_EQ(near->m_Hits, (std::vector<float>{20.0f, 20.0f, 20.0f}));
+    EXPECT_TRUE(far->m_Hits.empty());
+
+    // The dead are dropped from the list; the next live one is targeted.
+    near->m_Dead = true;
+    Frames(1);
+    EXPECT_EQ(m_Player->m_AttackTargets.size(), 1u);
+    EXPECT_EQ(m_Player->m_CurrentAttackTarget.Get(), far);
+}
