@@ -200,8 +200,10 @@ TEST_F(CombatPlayTest, TheGuardedPassOpensAtItsCountAndStaysOpenAfterAReload) {
     EXPECT_FALSE(m_Blocker->m_CounterContainer->ActiveSelf());
     Seconds(1.0);
     EXPECT_FALSE(barrier);
-    // Each guard paid 15 money (and 5 wood).
+    // Each guard paid 15 money and 5 wood, each pack reported as a kill reward.
     EXPECT_EQ(m_Player->m_Stack->GetCurrencyCount(money), moneyBefore + 30);
+    EXPECT_EQ(m_Log.Count("[Tracking] Send resource event  Source,Soft, 15, Ennemies, Money"), 2u);
+    EXPECT_EQ(m_Log.Count("[Tracking] Send resource event  Source,Soft, 5, Ennemies, Wood"), 2u);
 
     // The planet is loaded again: the guards stay dead, the pass open at once, the zone
     // enemy is back.
