@@ -23,7 +23,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshData.h"
 #include "gameplay/missions/Level.h"
-#include "gameplay/player/Combat/AttackManager.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Combat/Bullet.h"
 #include "gameplay/player/Combat/NewEnemy.h"
 #include "gameplay/player/IAttack.h"

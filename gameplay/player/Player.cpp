@@ -10,6 +10,7 @@
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Sound/SoundManager.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
@@ -69,8 +70,8 @@ void Player::Awake() {
     m_Bubble = circle;
     circle->Refresh(m_BubbleRadius);
 
+    if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->RegisterAttack(this);
     CurrencyWallet::Set(this);
-    RegisterCombat();
     m_PhaseListener = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
     if (DeskManager* desk = SingletonMB<DeskManager>::Instance()) {
@@ -83,9 +84,9 @@ void Player::Awake() {
 void Player::OnDestroy() {
     m_PhaseListener.Unsubscribe();
     m_UpgradeListener.Unsubscribe();
-    UnregisterCombat();
     DisconnectActions();
     if (CurrencyWallet::Get() == this) CurrencyWallet::Set(nullptr);
+    if (AttackManager* attacks = SingletonMB<AttackManager>::Instance()) attacks->UnregisterAttack(this);
     SingletonMB<Player>::OnDestroy();
 }
 

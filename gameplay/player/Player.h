@@ -34,7 +34,6 @@
 
 class Bonus;
 class BonusData;
-class AttackManager;
 class Bullet;
 class Circle;
 class CircleManager;
@@ -242,11 +241,7 @@ public:
     // Designer-set: the astronaut's projectile and its speed (damage is m_FirePower).
     engine::TemplateRef<Bullet> m_BulletPrefab;
     float m_BulletSpeed = 15.0f;
-    // Registration with the combat registry, from creation to destruction.
-    void RegisterCombat();
-    void UnregisterCombat();
     void CombatFields(engine::FieldVisitor& _Visitor);
-    engine::Ref<AttackManager> m_AttackManager;
     // --- End of combat -----------------------------------------------------------------
 
     // ===== Actions: selling, bonuses, hoverboard, golden suit, launch sale, floating texts =====

@@ -1,6 +1,6 @@
-// The astronaut's side of combat: registration with the combat registry, the attacker
-// list and the choice of target, the attack loop that shoots at the nearest attacker, and
-// taking damage.
+// The astronaut's side of combat: the attacker list and the choice of target, the attack
+// loop that shoots at the nearest attacker, and taking damage. The astronaut registers with
+// the combat registry in Player.cpp.
 #include <algorithm>
 
 #include "engine/Instantiate.h"
@@ -8,22 +8,12 @@
 #include "engine/Time.h"
 #include "framework/Haptics/HapticManager.h"
 #include "framework/Sound/SoundManager.h"
-#include "gameplay/player/Combat/AttackManager.h"
 #include "gameplay/player/Combat/Bullet.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerUI.h"
 
 using engine::Vector3;
-
-void Player::RegisterCombat() {
-    m_AttackManager = SingletonMB<AttackManager>::Instance();
-    if (AttackManager* attacks = m_AttackManager.Get()) attacks->RegisterAttack(this);
-}
-
-void Player::UnregisterCombat() {
-    if (AttackManager* attacks = m_AttackManager.Get()) attacks->UnregisterAttack(this);
-}
 
 void Player::CombatFields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_BulletPrefab", m_BulletPrefab);

@@ -8,7 +8,7 @@
 #include "engine/Transform.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
-#include "gameplay/player/Combat/AttackManager.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Combat/Bullet.h"
 #include "gameplay/player/Combat/NewEnemy.h"
 #include "gameplay/player/Player.h"

@@ -8,7 +8,7 @@
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/missions/Level.h"
-#include "gameplay/player/Combat/AttackManager.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Combat/Bullet.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/Player.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/player/AstronautFixture.h"
-#include "gameplay/player/Combat/AttackManager.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Combat/Bullet.h"
 #include "gameplay/player/Combat/NewEnemy.h"
 #include "gameplay/player/CurrencyData.h"
@@ -48,7 +48,7 @@ protected:
         AstronautTest::SetUp();
         m_Attacks = engine::GameObject::Create("AttackManager")->AddComponent<AttackManager>();
         m_Bonuses = engine::GameObject::Create("BonusManager")->AddComponent<BonusManager>();
-        m_Player->RegisterCombat();
+        m_Attacks->RegisterAttack(m_Player);  // made after the astronaut
         BuildGround(30.0f);
         engine::GameObject* body = m_Player->GetGameObject();
         auto* rigidbody = body->AddComponent<engine::Rigidbody>();

@@ -1,4 +1,4 @@
-#include "gameplay/player/Combat/AttackManager.h"
+#include "gameplay/player/AttackManager.h"
 
 #include <algorithm>
 

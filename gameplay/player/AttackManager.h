@@ -33,15 +33,15 @@ public:
     // its analytics event and its flight from _FromPos.
     void GiveReward(engine::Vector3 _FromPos, std::vector<CurrencyPack> _Rewards);
 
-    const std::vector<engine::Ref<IAttack>>& Attacks() const { return m_Attacks; }
-
     void Awake() override;
     void Fields(engine::FieldVisitor& _Visitor) override { (void)_Visitor; }
+
+    // Participants in registration order.
+    std::vector<engine::Ref<IAttack>> m_Attacks;
 
 private:
     engine::Routine GiveRewardRoutine(engine::Vector3 _FromPos, std::vector<CurrencyPack> _Rewards);
 
-    std::vector<engine::Ref<IAttack>> m_Attacks;
     engine::Ref<Player> m_Player;
     engine::Ref<TrackerManager> m_TrackerManager;
 };
