@@ -27,6 +27,9 @@
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/world/CircleManager.h"
+#include "gameplay/world/Meta/MetaPlanetInfos.h"
+#include "gameplay/world/Meta/MetaPlanetLink.h"
+#include "gameplay/world/Meta/MetaSpaceShip.h"
 #include "ui/Views/MainMenuView.h"
 #include "ui/Views/MetaView.h"
 #include "ui/Views/NoInternetView.h"
@@ -57,7 +60,17 @@ void GameManager::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_PlanetNameLocaKeys", m_PlanetNameLocaKeys);
     _Visitor.Field("m_InGameFogRange", m_InGameFogRange);
     _Visitor.Field("m_MetaFogRange", m_MetaFogRange);
+    _Visitor.Field("m_MetaPlanetXOffset", m_MetaPlanetXOffset);
+    _Visitor.Field("m_MetaPlanetNameXOffset", m_MetaPlanetNameXOffset);
+    _Visitor.Field("m_MetaSpaceshipStartZOffset", m_MetaSpaceshipStartZOffset);
+    _Visitor.Field("m_MetaCameraStartZOffset", m_MetaCameraStartZOffset);
+    _Visitor.Field("m_MetaPlanetZOffset", m_MetaPlanetZOffset);
+    _Visitor.Field("m_MetaPlanetRadius", m_MetaPlanetRadius);
+    _Visitor.Field("m_MetaSpaceShip", m_MetaSpaceShip);
+    _Visitor.Field("m_MetaPlanetLink", m_MetaPlanetLink);
+    _Visitor.Field("m_MetaPlanetInfos", m_MetaPlanetInfos);
     _Visitor.Field("m_MetaTransitionDuration", m_MetaTransitionDuration);
+    _Visitor.Field("m_MetaTransitionCurve", m_MetaTransitionCurve);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -253,30 +266,7 @@ void GameManager::SetFog(const engine::Vector2& _Range) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Planet map and reload
-
-void GameManager::CreateMetaView() {
-    StartRoutine(MetaViewRoutine(m_MetaTransitionDuration));
-}
-
-engine::Routine GameManager::MetaViewRoutine(float _Duration) {
-    co_await engine::WaitForSeconds(_Duration);
-    OnSpaceshipMoved();
-}
-
-void GameManager::OnSpaceshipMoved() {
-    if (MetaView* view = m_MetaView.Get()) {
-        view->PlayLoading();
-    } else {
-        LoadLevel();
-    }
-    UnloadResources();
-}
-
-void GameManager::UnloadResources() {
-    if (Level* level = m_CurrentLevel.Get()) engine::Object::Destroy(level->GetGameObject());
-    engine::Resources::UnloadUnusedAssets();
-}
+// Reload (the map of planets before it is in GameManagerMeta.cpp)
 
 void GameManager::LoadLevel() {
     if (SaveManager* save = m_SaveManager.Get()) {

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimationCurve.h"
 #include "engine/Event.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/Vector2.h"
+#include "engine/Vector3.h"
 #include "flow/LevelData.h"
 #include "framework/Flow/GamePhase.h"
 #include "framework/Singleton/SingletonMB.h"
@@ -21,6 +23,10 @@ class Level;
 class LocaManager;
 class MainCamera;
 class MainMenuView;
+class MetaPlanet;
+class MetaPlanetInfos;
+class MetaPlanetLink;
+class MetaSpaceShip;
 class MetaView;
 class NoInternetView;
 class NotificationsManager;
@@ -56,8 +62,25 @@ public:
     std::vector<std::string> m_PlanetNameLocaKeys;
     engine::Vector2 m_InGameFogRange{30.0f, 80.0f};
     engine::Vector2 m_MetaFogRange{60.0f, 250.0f};
-    // Seconds the planet map is shown before the next planet loads.
+
+    // --- Designer-set: the map of planets (GameManagerMeta.cpp) ---
+    // Planets zig-zag this far to either side of the map's axis, their labels on the other.
+    float m_MetaPlanetXOffset = 6.0f;
+    float m_MetaPlanetNameXOffset = 4.0f;
+    // On the first map the ship comes from this far behind planet 1.
+    float m_MetaSpaceshipStartZOffset = 10.0f;
+    // The scroll ends this far behind the planet flown to.
+    float m_MetaCameraStartZOffset = 12.0f;
+    // Distance between consecutive planets along the axis.
+    float m_MetaPlanetZOffset = 14.0f;
+    // The ship's path keeps this far from a planet's centre.
+    float m_MetaPlanetRadius = 3.0f;
+    engine::TemplateRef<MetaSpaceShip> m_MetaSpaceShip;
+    engine::TemplateRef<MetaPlanetLink> m_MetaPlanetLink;
+    engine::TemplateRef<MetaPlanetInfos> m_MetaPlanetInfos;
+    // Duration and easing of the camera's scroll down the map.
     float m_MetaTransitionDuration = 2.0f;
+    engine::AnimationCurve m_MetaTransitionCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
     // --- Run time ---
     engine::Ref<LevelData> m_CurrentLevelData;
@@ -68,6 +91,19 @@ public:
     float m_LastDurationSaveTime = 0.0f;
     bool m_NeedToCheckConnectivity = false;
     float m_CheckConnectivityTime = 0.0f;
+
+    // --- Run time: the map of planets ---
+    // Planets in map order (planet number i at index i - 1), their labels and the links
+    // between consecutive planets.
+    std::vector<engine::Ref<MetaPlanet>> m_MetaPlanets;
+    std::vector<engine::Ref<MetaPlanetInfos>> m_MetaPlanetLabels;
+    std::vector<engine::Ref<MetaPlanetLink>> m_MetaPlanetLinks;
+    engine::Vector3 m_MetaPlanetFromPos;
+    engine::Vector3 m_MetaPlanetToPos;
+    engine::Ref<MetaPlanet> m_FromMetaPlanet;
+    engine::Ref<MetaPlanet> m_ToMetaPlanet;
+    // The camera scroll's end depth (the planet flown to, less the camera's start offset).
+    float m_MetaScrollTarget = 0.0f;
 
     // Raised by SetTutoDone.
     OnTutoDone onTutoDone;
@@ -101,13 +137,20 @@ public:
     bool ChooseLevel(int32_t _SavedLevel, LevelChoice& _Choice) const;
 
     void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
-    // The planet map between two planets: shows the map screen and, once the flight is over,
-    // fades it out and reloads the scene for the next planet.
+    // The map of planets between two planets (GameManagerMeta.cpp): lays out the planets up
+    // to eight past the one flown to ("Level"), their labels and links, then scrolls the
+    // camera back to that planet.
     void CreateMetaView();
+    // End of the scroll: the planet just left lights up, then the ship flies.
+    void OnMetaTransitionDone();
+    // The ship from the planet just left (or from behind planet 1) to the one flown to.
+    void PlayMetaSpaceship();
     // End of the flight: the map screen's fade (which asks for the reload), then the
     // finished planet and the assets nothing uses any more are released.
     void OnSpaceshipMoved();
     void UnloadResources();
+    // Where the planet of that number (from 1) stands on the map.
+    engine::Vector3 MetaPlanetPosition(int32_t _PlanetNumber) const;
 
     void Awake() override;
     void Update() override;
@@ -117,7 +160,6 @@ public:
 private:
     void CreatePersistentManagers();
     engine::Routine LoadLevelRoutine();
-    engine::Routine MetaViewRoutine(float _Duration);
     void FillMainMenu();
     bool LoadLevelTemplate(const LevelChoice& _Choice);
     void CheckConnectivity();

@@ -1,6 +1,9 @@
 #include "gameplay/missions/Level.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "engine/ContentLog.h"
 
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/world/BubbleSpot.h"
@@ -138,10 +141,28 @@ const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<Repa
 }
 }  // namespace
 
+// The spots and repairables save their state under their object's name alone: two of one
+// kind with the same name would share it.
+template <class T>
+static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+    std::vector<std::string> seen;
+    for (T* element : _Elements) {
+        const std::string& name = element->GetGameObject()->Name();
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            engine::ContentLog::Error(std::string("[Level] two ") + _Family + " elements are named \"" + name +
+                                      "\": they would share their saved state");
+        else
+            seen.push_back(name);
+    }
+}
+
 void Level::InitWorldElements() {
     engine::GameObject* root = GetGameObject();
     const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
-    for (BubbleSpot* spot : root->GetComponentsInChildren<BubbleSpot>(true)) spot->Initialize(bubbles);
+    const std::vector<BubbleSpot*> spots = root->GetComponentsInChildren<BubbleSpot>(true);
+    CheckUniqueNames(spots, "BubbleSpot");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
+    for (BubbleSpot* spot : spots) spot->Initialize(bubbles);
     if (!m_RepairablesConfig) return;
     const RepairableRemoteConfig& config = *m_RepairablesConfig;
     for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {

@@ -244,7 +244,7 @@ public:
     void CombatFields(engine::FieldVisitor& _Visitor);
     // --- End of combat -----------------------------------------------------------------
 
-    // ===== Actions: selling, bonuses, hoverboard, golden suit, launch sale, floating texts =====
+    // ===== Actions: selling lists, bonuses, hoverboard, golden suit, permanent-bonus texts =====
     // (PlayerSelling.cpp, PlayerBonuses.cpp, PlayerEffects.cpp)
     // Designer-set.
     engine::Ref<engine::Renderer> m_Renderer;  // the suit
@@ -283,8 +283,8 @@ public:
     void Hoverboard(bool _Play);
     bool IsGoldenTool() const { return m_IsGoldenTool; }
 
-    // The chosen permanent bonuses, over the astronaut.
-    // One text per chosen permanent bonus, spaced by m_DelayBetweenPermaUpgradeText.
+    // One text per chosen permanent bonus over the astronaut, spaced by
+    // m_DelayBetweenPermaUpgradeText.
     void PlayPermaUpgradeFX(const std::vector<std::string>& _ChosenTexts);
 
 private:

@@ -45,7 +45,7 @@ void Revivable_Repairable::Fields(engine::FieldVisitor& _Visitor) {
 
 void Revivable_Repairable::Awake() {
     Revivable::Awake();
-    All.push_back(this);
+    All.emplace_back(this);
     m_Listed = true;
     m_SoundManager = SingletonMB<SoundManager>::Instance();
     m_Player = SingletonMB<Player>::Instance();
@@ -93,7 +93,7 @@ void Revivable_Repairable::CreateTriggerZone() {
 
 void Revivable_Repairable::OnDestroy() {
     if (m_Listed) {
-        std::erase(All, this);
+        std::erase_if(All, [this](const engine::Ref<Revivable_Repairable>& _R) { return !_R || _R.Get() == this; });
         m_Listed = false;
     }
     m_NeedValidated.Unsubscribe();

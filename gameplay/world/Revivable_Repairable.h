@@ -39,7 +39,7 @@ public:
     using OnRepaired = engine::Event<>;
 
     // Every live repairable of the scene, in creation order.
-    static inline std::vector<Revivable_Repairable*> All;
+    static inline std::vector<engine::Ref<Revivable_Repairable>> All;
 
     // Designer-set.
     bool m_RepairedAtStart = false;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ContentLog.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Resources.h"
@@ -26,6 +27,8 @@
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/Revivable_Barrage.h"
 #include "monetisation/Ads/AdManager.h"
+#include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusManager.h"
 #include "support/game/GameSceneFixture.h"
 #include "support/sdk/ScriptedAds.h"
 #include "ui/World/BubbleSpotTimer.h"
@@ -52,6 +55,7 @@ protected:
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
         ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
+        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);  // the planet's content loads cleanly
         m_Player = SingletonMB<Player>::Instance();
         ASSERT_NE(m_Player, nullptr);
         EquipAstronaut();
@@ -266,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         PayloadCase{R"({"bubbles":[{"name":"EastCloseBubble","tiers":[{"tierNumber":0,"timer":0,"resources":[{"type":"Gold","amount":9}]}]}]})", 10},
         PayloadCase{"{}", 10}, PayloadCase{R"({"bubbles":[{"name":"EastCloseBubble","tiers":)", 10}));
 
-TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownShowsItsWidgetInItsZoneAndIsRepaired) {
+TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownInItsZoneAndATicketCutsTheRest) {
     RemoteReady(Tunables({{"REPAIRABLES_CONFIG_WORLD1",
                            R"({"barricades":[{"name":"EastBarrage","timer":45,"resources":[{"type":"Stone","amount":10}]}]})"}}));
     Play();
@@ -298,9 +302,39 @@ TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownShowsItsWidgetInIt
     EXPECT_FALSE(barrage->IsRepaired());
     StandAt(need);
     EXPECT_EQ(barrage->GetTimerUI()->TimerText(), "00:15:00");
-    LaterMinutes(15.0);
+    EXPECT_EQ(barrage->GetTimerUI()->GetCutLook(), WorldTimerWidget::CutLook::Ticket);
+
+    // The player holds tickets (five to start with): the cut spends one instead of a video.
+    CurrencyData* tickets = Data("RVTicket");
+    const int32_t held = m_Stack->GetCurrencyCount(tickets);
+    ASSERT_GT(held, 0);
+    for (auto* button : barrage->GetTimerUI()->GetGameObject()->GetComponentsInChildren<engine::UI::Button>(true))
+        if (button->GetGameObject()->Name() == "TimeCutButton") button->Press();
+    EXPECT_EQ(m_Stack->GetCurrencyCount(tickets), held - 1);
+    EXPECT_TRUE(m_Log.Contains("RVTicket:BarrageTimeReduce"));
     RunFrames(2);
     EXPECT_TRUE(barrage->IsRepaired());
     EXPECT_FALSE(barrage->GetTimerUI()->IsEnabled());
     EXPECT_FALSE(barrage->m_Blocker->Enabled());
+}
+
+TEST_F(PlanetOneBubblesTest, BonusesReachTheAstronautThroughTheBonusManager) {
+    RemoteReady(Tunables());
+    Play();
+    BonusManager* bonuses = SingletonMB<BonusManager>::Instance();
+    ASSERT_NE(bonuses, nullptr);
+    RVBonusData_HoverboardTimed board;
+    board.m_BonusKey = "HoverboardTimed";
+    board.m_Speed = 11.0f;
+    bonuses->ActivateBonus(&board, m_Player->GetTransform()->Position(), true);
+    EXPECT_TRUE(m_Player->m_IsHoverboard);
+    EXPECT_FLOAT_EQ(m_Player->m_HoverboardSpeed, 11.0f);
+    RVBonusData_SpaceCapsule capsule;
+    capsule.m_BonusKey = "SpaceCapsule";
+    capsule.m_currencyData = Data("Stone");
+    capsule.m_Amount = 7;
+    bonuses->ActivateBonus(&capsule, m_Player->GetTransform()->Position(), true);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Stone")), 7);
+    bonuses->ActivateBonus(&board, engine::Vector3::Zero(), false);
+    EXPECT_FALSE(m_Player->m_IsHoverboard);
 }

@@ -11,6 +11,7 @@
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/world/Meta/MiniMap.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/CurrencyStr.h"
@@ -303,9 +304,9 @@ void ProgressionView::SetAdAlertTime(const std::string& _Time) {
     if (engine::UI::Text* text = m_AdAlertTimeText.Get()) text->SetText(_Time);
 }
 
-// The planet's mini-map comes with the planet-map objects; until then the button has
-// nothing to open.
-void ProgressionView::OnMiniMapButton() { engine::Debug::LogWarning("[ProgressionView] No mini-map to open"); }
+void ProgressionView::OnMiniMapButton() {
+    if (MiniMap* miniMap = SingletonMB<MiniMap>::Instance()) miniMap->DisplayMiniMap();
+}
 
 void ProgressionView::OnZoomButton() {
     MainCamera* camera = m_MainCamera.Get();

@@ -21,7 +21,15 @@ public:
         SetCutCaption(_TimeReduction, _UseTimeValue, true);
     }
     void HideButton();
+    void SetEnabled(bool _Enable);
+    void RefreshUI(bool _RVAvailable);
     void OnTimeCutPressed() override;
 
+    void Update() override;
     void Fields(engine::FieldVisitor& _Visitor) override;
+
+private:
+    // One frame after a change of state or look, a shown video option is reported as
+    // suggested.
+    bool m_SuggestPending = false;
 };

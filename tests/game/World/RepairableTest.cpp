@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ContentLog.h"
 #include "engine/LayerMask.h"
 #include "engine/UI/Button.h"
 #include "engine/physics/BoxCollider.h"
@@ -89,7 +90,8 @@ protected:
 TEST_F(RepairableTest, AnUntimedRepairCompletesWhenPaidAndIsSavedOnce) {
     Remote();
     Revivable_Barrage* barrage = MakeBarrage("EastBarrage", 0.0f);
-    EXPECT_EQ(Revivable_Repairable::All, (std::vector<Revivable_Repairable*>{barrage}));
+    ASSERT_EQ(Revivable_Repairable::All.size(), 1u);
+    EXPECT_EQ(Revivable_Repairable::All[0].Get(), barrage);
     barrage->Init(true);
     Frames(1);
     NeedCurrency* need = barrage->m_NeedCurrency.Get();
@@ -181,7 +183,10 @@ TEST_F(RepairableTest, TimeCutsByVideoAndTheirSizesAndAShortTimerOffersNone) {
             size_t shows = m_Ads.Rewarded->m_Shows.size();
             PressTimeCut(barrage);  // hidden while the astronaut is away: nothing
             EXPECT_EQ(m_Ads.Rewarded->m_Shows.size(), shows);
+            barrage->OnRVAvailable(true);  // as the advert manager reports it
             barrage->OnEnter(0);
+            Frames(1);  // the shown video option is reported as suggested
+            EXPECT_TRUE(m_Log.Contains("Suggest RV " + name + "Suggested"));
             PressTimeCut(barrage);
             ASSERT_EQ(m_Ads.Rewarded->m_Shows.size(), shows + 1);
             EXPECT_EQ(m_Ads.Rewarded->m_Shows.back(), "BarrageTimeReduce");
@@ -314,4 +319,16 @@ TEST_F(RepairableTest, TheLevelGivesEachBarricadeItsEntryByExactKey) {
     EXPECT_EQ(barrage->m_NeedCurrency->m_Needs[0].m_Count, 30);
     EXPECT_FALSE(other->HasRemoteConfig());
     EXPECT_EQ(other->m_NeedCurrency->m_Needs[0].m_Count, 10);
+}
+
+TEST_F(RepairableTest, TwoElementsOfOneKindWithOneNameAreAContentError) {
+    Remote();
+    MakeBarrage("Gate", 0.0f);
+    MakeBarrage("Gate", 10.0f);
+    MakeBarrage("OtherGate", 20.0f);
+    engine::ContentLog::ResetErrorCount();
+    m_Level->InitWorldElements();
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 1);
+    EXPECT_TRUE(m_Log.Contains("two Repairable elements are named \"Gate\""));
+    engine::ContentLog::ResetErrorCount();
 }

@@ -11,6 +11,7 @@
 #include "game/player/AstronautFixture.h"
 #include "engine/ObjectRegistry.h"
 #include "game/player/PlayerTestSupport.h"
+#include "gameplay/player/AttackManager.h"
 #include "gameplay/player/ITrigger.h"
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/UpgradeData.h"
@@ -317,6 +318,23 @@ TEST_F(PlayerTest, AtTheShipTheBagIsSoldAQuarterSecondApartThenTheShipTakesOff) 
     EXPECT_NEAR(launchedAt - sales[1].first, 1.25, 0.02);  // its own wait, then one second
     EXPECT_EQ(m_Fsm->CurrentPhase(), GamePhase::LAUNCH);
     EXPECT_EQ(stack->GetBagCurrencyCount(), 0);
+}
+
+
+TEST_F(PlayerTest, TheAstronautIsACombatParticipantOfTeamZeroForItsWholeLife) {
+    auto* attacks = engine::GameObject::Create("AttackManager")->AddComponent<AttackManager>();
+    engine::GameObject* go = engine::GameObject::Create("Second");
+    Player* astronaut = nullptr;
+    {
+        engine::AwakeBatch batch;
+        astronaut = go->AddComponent<Player>();
+    }
+    ASSERT_EQ(attacks->m_Attacks.size(), 1u);
+    EXPECT_EQ(attacks->m_Attacks[0]->GetAttackTeam(), 0);
+    EXPECT_EQ(attacks->FindNearestAttack(1, Vector3::Zero(), 100.0f), astronaut);
+    EXPECT_EQ(attacks->FindNearestAttack(0, Vector3::Zero(), 100.0f), nullptr);  // its own team
+    engine::Object::Destroy(go);
+    EXPECT_TRUE(attacks->m_Attacks.empty());
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "framework/CustomPackages/PrefabReplacer.h"
+
+#include "engine/TypeRegistration.h"
+
+OUTPOST_REGISTER_COMPONENT(CustomPackages::PrefabReplacer)
