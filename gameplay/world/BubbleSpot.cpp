@@ -26,6 +26,7 @@
 #include "ui/Views/ProgressionView.h"
 #include "ui/World/BubbleSpotTimer.h"
 #include "ui/World/DisplayNeedCompletion.h"
+#include "ui/World/RendererVisibilityNotifier.h"
 
 using platform::DateTime;
 using platform::TimeSpan;
@@ -212,6 +213,8 @@ void BubbleSpot::Start() {
         timer->GetTransform()->SetLocalPosition(engine::Vector3());
         timer->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
         m_TimerUI = timer;
+        // The first model notifier tells the widget whether the element is on screen.
+        timer->SetVisibilityComponent(GetGameObject()->GetComponentInChildren<RendererVisibilityNotifier>(true));
         timer->SetBubbleSpot(this);
         timer->Init(m_TimerUILocalPos, m_TimerUIOffsets);
         timer->SetEnabled(false);

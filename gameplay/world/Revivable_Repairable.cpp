@@ -24,6 +24,7 @@
 #include "monetisation/Shop/IAPManager.h"
 #include "platform/culture/DateTime.h"
 #include "ui/World/DisplayNeedCompletion.h"
+#include "ui/World/RendererVisibilityNotifier.h"
 #include "ui/World/RepairableTimer.h"
 
 using platform::DateTime;
@@ -173,6 +174,8 @@ void Revivable_Repairable::Revive(bool _Immediate) {
     timer->GetTransform()->SetLocalPosition(engine::Vector3());
     timer->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
     m_TimerUI = timer;
+    // The first model notifier tells the widget whether the element is on screen.
+    timer->SetVisibilityComponent(GetGameObject()->GetComponentInChildren<RendererVisibilityNotifier>(true));
     timer->reduceTimeSuggestedRv = RemoteConfigRepairableKey() + "Suggested";
     timer->Init(m_TimerUILocalPos, m_TimerUIOffsets);
     timer->SetEnabled(false);

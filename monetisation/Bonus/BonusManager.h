@@ -12,7 +12,6 @@
 class Bonus;
 class BonusData;
 class BubbleSpot;
-class PermaBonusData;
 
 // The bonus system of the scene "Game". For now its one channel to the rest of the game:
 // the activation event that the astronaut, its stack and the world listen to by bonus key.
@@ -23,8 +22,16 @@ public:
     engine::Event<Bonus*, BonusData*, engine::Vector3, bool> onBonusActivated;
 
     // Raised after a chosen permanent bonus has been applied (its save-store value is
-    // already updated when listeners run).
-    engine::Event<PermaBonusData*> onPermaBonusActivated;
+    // already updated); listeners test the data's m_BonusKey ("PermaBonus_...").
+    engine::Event<const BonusData*> onPermaBonusActivated;
+    // A machine was built or collected from at that position. The machine-capacity drops
+    // that this may start come with the bonus system; for now the calls are counted.
+    void MachineBuildOrCollectedFrom(engine::Vector3 _Position) {
+        ++m_MachineUseCount;
+        m_LastMachineUsePosition = _Position;
+    }
+    int32_t m_MachineUseCount = 0;
+    engine::Vector3 m_LastMachineUsePosition;
 
     // Raises onBonusActivated for a bonus activated from its data alone.
     void ActivateBonus(BonusData* _Data, engine::Vector3 _Position, bool _Enabled) {

@@ -48,6 +48,9 @@ public:
     // request is kept (the last one wins) and nothing is shown.
     void SetPendingIAPPopUp(const std::string& _TriggerName);
     const std::string& PendingIAPPopUp() const { return m_PendingIAPPopUp; }
+    // Raised after a pack was bought and its rewards applied; (pack name, whether it is a
+    // machine-capacity bonus pack, whose saved "MachineCapacity" has by then been raised).
+    engine::Event<const std::string&, bool> onPackBought;
 
     void Fields(engine::FieldVisitor& _Visitor) override { _Visitor.Field("m_DailyRewardData", m_DailyRewardData); }
 

@@ -228,7 +228,7 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     ads.Install();
     CurrencyData* tickets = Data("RVTicket");
     m_Stack->SpendCurrency(tickets, m_Stack->GetCurrencyCount(tickets));
-    Press(north, "TimeCutButton");
+    Press(north, "InflateButton");  // the one button offers the cut while the timer runs
     ASSERT_FALSE(ads.Rewarded->m_Shows.empty());
     ads.Rewarded->Complete();
     RunFrames(2);

@@ -1,27 +1,23 @@
 #pragma once
 
-#include "engine/FieldVisitor.h"
-#include "engine/Ref.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/Image.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
 #include "ui/World/FollowCamera.h"
 
-// The life gauge over an enemy: shown or hidden through its group's opacity, filled from 0
-// to 1.
+// An enemy's life gauge over its head.
 class LifeBar : public FollowCamera {
 public:
-    // Designer-set.
     engine::Ref<engine::UI::CanvasGroup> m_CanvasGroup;
-    engine::Ref<engine::UI::Image> m_Fill;
+    engine::Ref<engine::UI::Image> m_LifeFill;
+    engine::Vector3 m_CamLocalPos{0.0f, 2.0f, 0.0f};
+    engine::Vector2 m_CamOffsets;
 
+    // Opaque or transparent.
     void SetVisible(bool _IsVisible);
     void SetFillAmount(float _FillAmount);
-    bool IsVisible() const { return m_IsVisible; }
-    float FillAmount() const { return m_FillAmount; }
 
+    void Awake() override;
     void Fields(engine::FieldVisitor& _Visitor) override;
-
-private:
-    bool m_IsVisible = true;
-    float m_FillAmount = 1.0f;
 };

@@ -1,50 +1,41 @@
 #include "ui/World/RepairableTimer.h"
 
 #include "engine/TypeRegistration.h"
-#include "gameplay/missions/TrackerManager.h"
+#include "ui/World/WorldText.h"
 
 void RepairableTimer::Fields(engine::FieldVisitor& _Visitor) {
     WorldTimerWidget::Fields(_Visitor);
-    _Visitor.Field("m_PlainBackground", m_PlainBackground);
     _Visitor.Field("reduceTimeSuggestedRv", reduceTimeSuggestedRv);
 }
 
 void RepairableTimer::SetInflateButtonAvailable(bool _DisplayButton, bool _RVAvailable) {
-    m_SuggestPending = true;
-    if (_DisplayButton) {
+    m_RVAvailable = _RVAvailable;
+    SetButtonInteractable();
+    if (_DisplayButton)
         ShowTimeCut(_RVAvailable);
-        if (engine::GameObject* go = m_PlainBackground.Get()) go->SetActive(false);
-    } else {
-        HideButton();
+    else
+        ShowTimerOnly();
+}
+
+void RepairableTimer::SetRVRewardTimeReductionValue(float _TimeReduction, bool _UseTimeValue) {
+    if (!_UseTimeValue) {
+        SetReductionText(WorldText::Localised(m_UnlockInstantlyLocaKey));
+        return;
     }
+    SetReductionText(
+        WorldText::ReplaceAll(WorldText::Localised(m_ReduceTimerLocaKey), "%v", WorldText::FloatText(_TimeReduction)));
 }
 
 void RepairableTimer::SetEnabled(bool _Enable) {
     WorldTimerWidget::SetEnabled(_Enable);
-    m_SuggestPending = true;
+    UpdateRvSuggestState();
 }
 
-void RepairableTimer::RefreshUI(bool _RVAvailable) {
-    WorldTimerWidget::RefreshUI(_RVAvailable);
-    m_SuggestPending = true;
-}
+void RepairableTimer::OnVisibilityChanged(bool _IsVisible) { (void)_IsVisible; }
 
-void RepairableTimer::Update() {
-    WorldTimerWidget::Update();
-    if (!m_SuggestPending) return;
-    m_SuggestPending = false;
-    if (!m_IsEnabled || m_CutLook != CutLook::Video || !m_RVAvailable || reduceTimeSuggestedRv.empty()) return;
-    if (TrackerManager* tracker = SingletonMB<TrackerManager>::Instance()) tracker->SuggestRV(reduceTimeSuggestedRv);
-}
-
-void RepairableTimer::HideButton() {
-    WorldTimerWidget::HideButton();
-    m_SuggestPending = true;
-    if (engine::GameObject* go = m_PlainBackground.Get()) go->SetActive(true);
-}
-
-void RepairableTimer::OnTimeCutPressed() {
-    if (m_IsEnabled && m_IsTimeCutShown) onRvButton.Invoke();
+void RepairableTimer::OnButtonClicked() {
+    if (!m_IsEnabled) return;
+    onRvButton.Invoke();
 }
 
 OUTPOST_REGISTER_COMPONENT(RepairableTimer)

@@ -22,19 +22,26 @@ void TextEffect::Play(const std::string& _Value, const engine::Color& _Color) {
     Play(_Value);
 }
 
+void TextEffect::OnCameraZoomFactorChanged(float _ZoomFactor) {
+    FollowCamera::OnCameraZoomFactorChanged(_ZoomFactor);
+    m_CameraZoomFactor = _ZoomFactor;
+}
+
 engine::Routine TextEffect::PlayRoutine() {
     engine::Transform* tr = GetTransform();
-    engine::Vector3 start = tr->LocalPosition();
-    engine::Vector3 scale = tr->LocalScale();
-    engine::Color color = m_Text ? m_Text->GetColor() : engine::Color::White();
+    Init(tr->LocalPosition(), m_Offsets);
+    m_CameraZoomFactor = CurrentZoomFactor();
+    const engine::Vector3 baseScale = tr->LocalScale();
+    const engine::Color color = m_Text ? m_Text->GetColor() : engine::Color::White();
     float t = 0.0f;
     while (t < 1.0f) {
         t += m_Duration > 0.0f ? engine::Time::DeltaTime() / m_Duration : 1.0f;
-        tr->SetLocalPosition(start + engine::Vector3::Up() * (m_Height * engine::Mathf::Clamp01(m_MoveCurve.Evaluate(t))));
-        tr->SetLocalScale(scale * m_ScaleCurve.Evaluate(engine::Mathf::Clamp01(t)));
+        m_UIOffsets.y = m_Offsets.y + m_Height * engine::Mathf::Clamp01(m_HeightCurve.Evaluate(t));
+        tr->SetLocalScale(baseScale * ((0.01f + 0.99f * engine::Mathf::Clamp01(m_SizeCurve.Evaluate(t))) *
+                                       m_CameraZoomFactor));
         if (engine::UI::Text* text = m_Text.Get()) {
             engine::Color c = color;
-            c.a = color.a * engine::Mathf::Clamp01(m_AlphaCurve.Evaluate(t));
+            c.a = engine::Mathf::Clamp01(m_AlphaCurve.Evaluate(t));
             text->SetColor(c);
         }
         co_await engine::NextFrame();
@@ -43,11 +50,13 @@ engine::Routine TextEffect::PlayRoutine() {
 }
 
 void TextEffect::Fields(engine::FieldVisitor& _Visitor) {
+    FollowCamera::Fields(_Visitor);
     _Visitor.Field("m_Text", m_Text);
+    _Visitor.Field("m_Offsets", m_Offsets);
     _Visitor.Field("m_Duration", m_Duration);
     _Visitor.Field("m_Height", m_Height);
-    _Visitor.Field("m_MoveCurve", m_MoveCurve);
-    _Visitor.Field("m_ScaleCurve", m_ScaleCurve);
+    _Visitor.Field("m_HeightCurve", m_HeightCurve);
+    _Visitor.Field("m_SizeCurve", m_SizeCurve);
     _Visitor.Field("m_AlphaCurve", m_AlphaCurve);
 }
 

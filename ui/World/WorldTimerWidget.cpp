@@ -1,103 +1,190 @@
 #include "ui/World/WorldTimerWidget.h"
 
-#include <cmath>
-#include <sstream>
-
-#include "framework/Localisation/LocaManager.h"
+#include "engine/Transform.h"
 #include "framework/Singleton/SingletonMB.h"
+#include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
 #include "monetisation/Shop/IAPManager.h"
+#include "ui/World/RendererVisibilityNotifier.h"
+
+namespace {
+void Activate(const engine::Ref<engine::GameObject>& _Go, bool _Active) {
+    if (engine::GameObject* go = _Go.Get()) go->SetActive(_Active);
+}
+const std::string c_Empty;
+}  // namespace
 
 void WorldTimerWidget::Fields(engine::FieldVisitor& _Visitor) {
     FollowCamera::Fields(_Visitor);
+    _Visitor.Field("m_InflateButton", m_InflateButton);
     _Visitor.Field("m_Container", m_Container);
-    _Visitor.Field("m_TimerText", m_TimerText);
-    _Visitor.Field("m_TimeCutButtonGo", m_TimeCutButtonGo);
-    _Visitor.Field("m_TimeCutButton", m_TimeCutButton);
-    _Visitor.Field("m_TimeCutText", m_TimeCutText);
-    _Visitor.Field("m_TicketIcon", m_TicketIcon);
-    _Visitor.Field("m_VideoIcon", m_VideoIcon);
-    _Visitor.Field("m_LoadingIcon", m_LoadingIcon);
-    _Visitor.Field("m_InstantUnlockKey", m_InstantUnlockKey);
-    _Visitor.Field("m_ReduceHoursKey", m_ReduceHoursKey);
-    _Visitor.Field("m_ReduceMinutesKey", m_ReduceMinutesKey);
+    _Visitor.Field("m_TimerContainer", m_TimerContainer);
+    _Visitor.Field("m_RVIcon", m_RVIcon);
+    _Visitor.Field("m_RVTicketIcon", m_RVTicketIcon);
+    _Visitor.Field("m_ReduceTimerLocaKey", m_ReduceTimerLocaKey);
+    _Visitor.Field("m_UnlockInstantlyLocaKey", m_UnlockInstantlyLocaKey);
+    _Visitor.Field("m_TimerBackGround", m_TimerBackGround);
+    _Visitor.Field("m_NoButtonTimerBackGround", m_NoButtonTimerBackGround);
+    _Visitor.Field("m_Timer", m_Timer);
+    _Visitor.Field("m_ButtonRVImage", m_ButtonRVImage);
+    _Visitor.Field("m_RVBackgroundSprite", m_RVBackgroundSprite);
+    _Visitor.Field("m_RVTicketBackgroundSprite", m_RVTicketBackgroundSprite);
+    _Visitor.Field("m_LoadingRV", m_LoadingRV);
+    _Visitor.Field("m_RVRewardTimerReduction", m_RVRewardTimerReduction);
 }
 
 void WorldTimerWidget::Awake() {
     FollowCamera::Awake();
-    if (engine::UI::Button* button = m_TimeCutButton.Get())
-        m_TimeCutClick = button->OnClick().AddListener([this] { OnTimeCutPressed(); });
+    m_Player = SingletonMB<Player>::Instance();
+    m_IAPManager = SingletonMB<IAPManager>::Instance();
+    m_BaseScale = GetTransform()->LocalScale();
+    if (engine::UI::Button* button = m_InflateButton.Get())
+        m_Click = button->OnClick().AddListener([this] { OnButtonClicked(); });
+    if (Player* player = m_Player.Get()) {
+        m_PlayerBlocked = player->onPlayerBlocked.Subscribe([this](bool _B) { OnPlayerBlocked(_B); });
+        m_IsPlayerBlocked = player->IsBlocked();
+        if (PlayerStack* stack = player->m_Stack.Get())
+            m_TicketsChanged = stack->onHardCurrencyChanged.Subscribe([this] { RVTicketQuantityChanged(); });
+    }
+    SetButtonInteractable();
 }
 
 void WorldTimerWidget::OnDestroy() {
-    if (engine::UI::Button* button = m_TimeCutButton.Get()) button->OnClick().RemoveListener(m_TimeCutClick);
+    m_PlayerBlocked.Unsubscribe();
+    m_TicketsChanged.Unsubscribe();
+    m_Visibility.Unsubscribe();
+    if (engine::UI::Button* button = m_InflateButton.Get()) button->OnClick().RemoveListener(m_Click);
     FollowCamera::OnDestroy();
 }
 
-void WorldTimerWidget::Update() {
-    FollowCamera::Update();
-    // Buttons do not answer while the astronaut is blocked (a pan, a dialog).
-    Player* player = SingletonMB<Player>::Instance();
-    bool interactable = !(player && player->IsBlocked());
-    if (engine::UI::Button* button = m_TimeCutButton.Get()) button->SetInteractable(interactable);
+void WorldTimerWidget::OnCameraZoomFactorChanged(float _ZoomFactor) {
+    GetTransform()->SetLocalScale(m_BaseScale * _ZoomFactor);
+    FollowCamera::OnCameraZoomFactorChanged(_ZoomFactor);
 }
 
-void WorldTimerWidget::SetEnabled(bool _Enable) {
-    m_IsEnabled = _Enable;
-    if (engine::GameObject* container = m_Container.Get()) container->SetActive(_Enable);
+void WorldTimerWidget::OnPlayerBlocked(bool _Blocked) {
+    m_IsPlayerBlocked = _Blocked;
+    SetButtonInteractable();
 }
 
-void WorldTimerWidget::SetTimer(const std::string& _Timer) {
-    m_Timer = _Timer;
-    if (engine::UI::Text* text = m_TimerText.Get()) text->SetText(_Timer);
-}
-
-void WorldTimerWidget::HideButton() {
-    m_IsTimeCutShown = false;
-    m_CutLook = CutLook::None;
-    ApplyLook();
+void WorldTimerWidget::SetButtonInteractable() {
+    if (engine::UI::Button* button = m_InflateButton.Get()) button->SetInteractable(!m_IsPlayerBlocked);
 }
 
 void WorldTimerWidget::ShowTimeCut(bool _RVAvailable) {
-    m_IsTimeCutShown = true;
     m_RVAvailable = _RVAvailable;
+    m_IsTimeCutShown = true;
+    Activate(m_TimerBackGround, true);
+    Activate(m_NoButtonTimerBackGround, false);
+    if (engine::UI::Image* image = m_ButtonRVImage.Get()) image->GetGameObject()->SetActive(true);
+    Activate(m_TimerContainer, true);
     if (IAPManager::HasRVTicket())
-        m_CutLook = CutLook::Ticket;
+        ApplyTicketLook();
     else
-        m_CutLook = _RVAvailable ? CutLook::Video : CutLook::Loading;
-    ApplyLook();
+        ApplyVideoLook();
+}
+
+void WorldTimerWidget::ShowTimerOnly() {
+    m_IsTimeCutShown = false;
+    Activate(m_TimerContainer, true);
+    Activate(m_NoButtonTimerBackGround, true);
+    if (engine::UI::Image* image = m_ButtonRVImage.Get()) image->GetGameObject()->SetActive(false);
+    Activate(m_TimerBackGround, false);
+    m_IsRvOptionDisplayed = false;
+}
+
+void WorldTimerWidget::ApplyTicketLook() {
+    m_IsTicketLook = true;
+    Activate(m_RVTicketIcon, true);
+    if (engine::UI::Image* image = m_ButtonRVImage.Get()) image->SetSprite(m_RVTicketBackgroundSprite.Get());
+    Activate(m_RVIcon, false);
+    if (engine::UI::Text* text = m_RVRewardTimerReduction.Get()) text->GetGameObject()->SetActive(true);
+    Activate(m_LoadingRV, false);
+    m_IsRvOptionDisplayed = false;
+}
+
+void WorldTimerWidget::ApplyVideoLook() {
+    m_IsTicketLook = false;
+    Activate(m_RVTicketIcon, false);
+    Activate(m_LoadingRV, !m_RVAvailable);
+    Activate(m_RVIcon, m_RVAvailable);
+    if (engine::UI::Text* text = m_RVRewardTimerReduction.Get()) text->GetGameObject()->SetActive(m_RVAvailable);
+    if (engine::UI::Image* image = m_ButtonRVImage.Get()) image->SetSprite(m_RVBackgroundSprite.Get());
+    m_IsRvOptionDisplayed = true;
+    UpdateRvSuggestState();
+}
+
+WorldTimerWidget::CutLook WorldTimerWidget::GetCutLook() const {
+    if (!m_IsTimeCutShown) return CutLook::None;
+    if (m_IsTicketLook) return CutLook::Ticket;
+    return m_RVAvailable ? CutLook::Video : CutLook::Loading;
+}
+
+void WorldTimerWidget::RVTicketQuantityChanged() {
+    // Only the shown time-cut side changes look: a hidden button offers nothing.
+    if (!m_IsTimeCutShown) return;
+    if (IAPManager::HasRVTicket())
+        ApplyTicketLook();
+    else
+        ApplyVideoLook();
 }
 
 void WorldTimerWidget::RefreshUI(bool _RVAvailable) {
     m_RVAvailable = _RVAvailable;
-    if (!m_IsTimeCutShown || m_CutLook == CutLook::Ticket) return;
-    m_CutLook = _RVAvailable ? CutLook::Video : CutLook::Loading;
-    ApplyLook();
+    if (IAPManager::HasRVTicket()) return;
+    Activate(m_LoadingRV, !_RVAvailable);
+    Activate(m_RVIcon, _RVAvailable);
+    if (engine::UI::Text* text = m_RVRewardTimerReduction.Get()) text->GetGameObject()->SetActive(_RVAvailable);
+    UpdateRvSuggestState();
 }
 
-void WorldTimerWidget::ApplyLook() {
-    if (engine::GameObject* go = m_TimeCutButtonGo.Get()) go->SetActive(m_IsTimeCutShown);
-    if (engine::GameObject* go = m_TicketIcon.Get()) go->SetActive(m_CutLook == CutLook::Ticket);
-    if (engine::GameObject* go = m_VideoIcon.Get()) go->SetActive(m_CutLook == CutLook::Video);
-    if (engine::GameObject* go = m_LoadingIcon.Get()) go->SetActive(m_CutLook == CutLook::Loading);
+void WorldTimerWidget::HideButton() {
+    m_IsTimeCutShown = false;
+    m_IsRvOptionDisplayed = false;
+    if (engine::UI::Image* image = m_ButtonRVImage.Get()) image->GetGameObject()->SetActive(false);
+    Activate(m_NoButtonTimerBackGround, true);
+    Activate(m_TimerBackGround, false);
 }
 
-std::string WorldTimerWidget::Localised(const std::string& _Key) {
-    if (LocaManager* loca = SingletonMB<LocaManager>::Instance()) return loca->GetText(_Key);
-    return _Key;
+void WorldTimerWidget::SetEnabled(bool _Enable) {
+    Activate(m_Container, _Enable);
+    m_IsEnabled = _Enable;
 }
 
-void WorldTimerWidget::SetCutCaption(float _Value, bool _UseTimeValue, bool _InMinutes) {
-    std::string caption;
-    if (!_UseTimeValue) {
-        caption = Localised(m_InstantUnlockKey);
-    } else {
-        caption = Localised(_InMinutes ? m_ReduceMinutesKey : m_ReduceHoursKey);
-        std::ostringstream value;
-        value << _Value;
-        size_t at = caption.find("%v");
-        if (at != std::string::npos) caption.replace(at, 2, value.str());
-    }
-    m_TimeCutCaption = caption;
-    if (engine::UI::Text* text = m_TimeCutText.Get()) text->SetText(caption);
+void WorldTimerWidget::SetVisibilityComponent(RendererVisibilityNotifier* _VisibilityComponent) {
+    m_Visibility.Unsubscribe();
+    m_VisibilityComponent = _VisibilityComponent;
+    if (_VisibilityComponent)
+        m_Visibility = _VisibilityComponent->onVisibilityChanged.Subscribe([this](bool _V) { OnVisibilityChanged(_V); });
+}
+
+void WorldTimerWidget::SetTimer(const std::string& _Timer) {
+    if (engine::UI::Text* text = m_Timer.Get()) text->SetText(_Timer);
+}
+
+const std::string& WorldTimerWidget::TimerText() const {
+    const engine::UI::Text* text = m_Timer.Get();
+    return text ? text->GetText() : c_Empty;
+}
+
+const std::string& WorldTimerWidget::TimeCutCaption() const {
+    const engine::UI::Text* text = m_RVRewardTimerReduction.Get();
+    return text ? text->GetText() : c_Empty;
+}
+
+void WorldTimerWidget::SetReductionText(const std::string& _Text) {
+    if (engine::UI::Text* text = m_RVRewardTimerReduction.Get()) text->SetText(_Text);
+}
+
+void WorldTimerWidget::UpdateRvSuggestState() {
+    // One check per frame, whatever asked for it.
+    if (m_SuggestCheck.IsRunning()) return;
+    m_SuggestCheck = StartRoutine(CheckRvSuggestDelayed());
+}
+
+engine::Routine WorldTimerWidget::CheckRvSuggestDelayed() {
+    co_await engine::NextFrame();
+    if (!m_IsRvOptionDisplayed || !m_RVAvailable || !m_IsEnabled || !m_IsTimeCutShown || !CanSuggest()) co_return;
+    if (TrackerManager* tracker = SingletonMB<TrackerManager>::Instance()) tracker->SuggestRV(SuggestedRvName());
 }

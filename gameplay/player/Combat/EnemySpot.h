@@ -18,7 +18,7 @@ class Currency;
 class CurrencyData;
 class Level;
 class NewEnemy;
-class PermaBonusData;
+class BonusData;
 class SaveManager;
 
 // Keeps one zone enemy alive at a fixed place: creates it when the level starts, spreads

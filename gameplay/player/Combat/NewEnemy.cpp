@@ -13,7 +13,7 @@
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/Player.h"
 #include "monetisation/Bonus/BonusManager.h"
-#include "monetisation/Bonus/PermaBonusData.h"
+#include "monetisation/Bonus/BonusData.h"
 #include "ui/World/LifeBar.h"
 
 OUTPOST_REGISTER_COMPONENT(NewEnemy)
@@ -59,7 +59,7 @@ void NewEnemy::Awake() {
     if (AttackManager* attacks = m_AttackManager.Get()) attacks->RegisterAttack(this);
     if (BonusManager* bonuses = m_BonusManager.Get())
         m_PermaBonusListener =
-            bonuses->onPermaBonusActivated.Subscribe([this](PermaBonusData* _Data) { OnPermaBonusActivated(_Data); });
+            bonuses->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
 }
 
 void NewEnemy::ResetLife() {
@@ -99,7 +99,7 @@ void NewEnemy::OnDestroy() {
     if (engine::GameObject* zone = m_TriggerZoneInstance.Get()) engine::Object::Destroy(zone);
 }
 
-void NewEnemy::OnPermaBonusActivated(PermaBonusData* _Data) {
+void NewEnemy::OnPermaBonusActivated(const BonusData* _Data) {
     if (_Data && _Data->m_BonusKey == c_LifeBonusKey) ResetLife();
 }
 

@@ -23,7 +23,7 @@ class Bullet;
 class CurrencyData;
 class LifeBar;
 class Level;
-class PermaBonusData;
+class BonusData;
 class Player;
 class SaveManager;
 
@@ -108,7 +108,7 @@ public:
     void Fields(engine::FieldVisitor& _Visitor) override;
 
 private:
-    void OnPermaBonusActivated(PermaBonusData* _Data);
+    void OnPermaBonusActivated(const BonusData* _Data);
     void ResetLife();
     bool TargetLost(IAttack* _Target) const;
     void Fire(IAttack* _Target);

@@ -215,7 +215,7 @@ TEST_F(BubbleSpotTest, ARewardedVideoCutsTheTimerWholeUnderTwoChunksAndOneChunkA
         Load(spot);
         spot->Revive(true);
         PayLevel(spot);
-        Press(spot, "TimeCutButton");
+        Press(spot, "InflateButton");
         ASSERT_FALSE(m_Ads.Rewarded->m_Shows.empty());
         EXPECT_EQ(m_Ads.Rewarded->m_Shows.back(), "BubbleTimeReduce");
         if (c.granted)
@@ -248,7 +248,7 @@ TEST_F(BubbleSpotTest, WithoutTheChunkRuleEveryLevelIsTimedAndTheCutIsCountedInH
     Frames(1);
     EXPECT_EQ(spot->GetTimerUI()->TimeCutCaption(), "UNLOCK_NOW");  // 6 hours is not within 3
     EXPECT_EQ(spot->GetTimerUI()->TimerText(), "03:00:00");
-    Press(spot, "TimeCutButton");
+    Press(spot, "InflateButton");
     m_Ads.Rewarded->Complete();
     Frames(1);
     EXPECT_TRUE(spot->GetTimerUI()->IsInflateButtonShown());

@@ -8,7 +8,7 @@
 #include "engine/TypeRegistration.h"
 #include "game/player/Combat/CombatFixture.h"
 #include "gameplay/player/Currency.h"
-#include "monetisation/Bonus/PermaBonusData.h"
+#include "monetisation/Bonus/BonusData.h"
 #include "ui/World/LifeBar.h"
 
 using combattest::StandInTarget;
@@ -161,7 +161,7 @@ TEST_F(ZoneEnemyTest, AtStartItWaitsWithItsZoneShownAndItsLifeHidden) {
     EXPECT_EQ(Disc()->GetTransform()->Parent(), m_Level->GetTransform());
     ExpectNear(Disc()->GetTransform()->LocalScale(), Vector3::One() * 10.0f);
     EXPECT_FLOAT_EQ(m_Enemy->m_TriggerCollider->Radius(), 5.0f);
-    EXPECT_FALSE(m_Enemy->m_LifeBar->IsVisible());
+    EXPECT_FALSE(m_Enemy->m_LifeBar->m_CanvasGroup->Alpha() > 0.5f);
     EXPECT_FLOAT_EQ(m_Enemy->m_Life, 60.0f);
     EXPECT_FALSE(Lists(m_Enemy));
 }
@@ -173,7 +173,7 @@ TEST_F(ZoneEnemyTest, ItChasesWhenTheAstronautEntersItsZoneAndGivesUpWhenItLeave
     EXPECT_TRUE(Lists(m_Enemy));
     EXPECT_FALSE(Disc()->ActiveInHierarchy());
     EXPECT_FALSE(m_Enemy->m_TriggerCollider->Enabled());
-    EXPECT_TRUE(m_Enemy->m_LifeBar->IsVisible());
+    EXPECT_TRUE(m_Enemy->m_LifeBar->m_CanvasGroup->Alpha() > 0.5f);
 
     // It walks until it is within its range less half a unit, then attacks.
     Seconds(0.5);
@@ -239,13 +239,13 @@ TEST_F(ZoneEnemyTest, TheAstronautDyingDuringAChaseSendsTheEnemyBackToShowItsZon
 TEST_F(ZoneEnemyTest, TheEnemyLifeBonusRefillsAWoundedEnemy) {
     m_Enemy->TakeDamage(nullptr, 25.0f);
     EXPECT_FLOAT_EQ(m_Enemy->m_Life, 35.0f);
-    EXPECT_FLOAT_EQ(m_Enemy->m_LifeBar->FillAmount(), 35.0f / 60.0f);
+    EXPECT_FLOAT_EQ(m_Enemy->m_LifeBar->m_LifeFill->FillAmount(), 35.0f / 60.0f);
     SingletonMB<SaveManager>::Instance()->SetEnemyLifeMultiplier(1.5f);
-    PermaBonusData other;
+    BonusData other;
     other.m_BonusKey = "PermaBonus_EnemyRespawnTime";
     m_Bonuses->onPermaBonusActivated.Invoke(&other);
     EXPECT_FLOAT_EQ(m_Enemy->m_Life, 35.0f);
-    PermaBonusData life;
+    BonusData life;
     life.m_BonusKey = "PermaBonus_EnemyLife";
     m_Bonuses->onPermaBonusActivated.Invoke(&life);
     EXPECT_FLOAT_EQ(m_Enemy->m_Life, 90.0f);
