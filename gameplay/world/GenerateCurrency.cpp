@@ -21,6 +21,7 @@
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
+#include "ui/World/DisplayNeedCompletion.h"
 #include "ui/World/TextEffect.h"
 
 OUTPOST_REGISTER_COMPONENT(GenerateCurrency)
@@ -105,7 +106,12 @@ void GenerateCurrency::Start() {
     m_IsRVAvailable = ads && ads->IsRVAvailable();
     RefreshUpgrade();
     RefreshBonus();
-    if (m_IsUnlocked) ApplyOfflineEarnings();
+    if (m_IsUnlocked) {
+        ApplyOfflineEarnings();
+    } else if (Revivable* revivable = m_Revivable.Get(); revivable && revivable->IsRevived() && m_NeedCurrency &&
+                                                          !m_NeedCurrency->IsValidated()) {
+        CreateNeedGauge();
+    }
     RefreshCounter();
     if (ads) m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailable(_Available); });
 }
@@ -251,8 +257,23 @@ void GenerateCurrency::OnRevived(bool _Revive, bool _Immediate) {
     if (!m_IsGenerating && need) {
         need->InitNeeds();
         if (CheckGoalCondition()) need->SetEnabled(true);
+        if (!need->IsValidated()) CreateNeedGauge();
     }
     SetGenerating(m_IsGenerating, _Immediate);
+}
+
+void GenerateCurrency::CreateNeedGauge() {
+    if (!DVR::ENABLE_BUSY_BUFFER_ZONES() || m_DisplayNeedCompletionZone || !m_DisplayNeedCompletionZonePrefab) return;
+    DisplayNeedCompletion* gauge = engine::Instantiate(m_DisplayNeedCompletionZonePrefab, GetTransform());
+    if (!gauge) return;
+    m_DisplayNeedCompletionZone = gauge;
+    gauge->Init(m_NeedCurrency.Get(), true);
+    gauge->SetIsCurrentGoal(m_IsCurrentGoal);
+}
+
+void GenerateCurrency::SetCurrentGoal(bool _IsCurrentGoal) {
+    m_IsCurrentGoal = _IsCurrentGoal;
+    if (DisplayNeedCompletion* gauge = m_DisplayNeedCompletionZone.Get()) gauge->SetIsCurrentGoal(_IsCurrentGoal);
 }
 
 bool GenerateCurrency::CheckGoalCondition() {
@@ -275,6 +296,7 @@ void GenerateCurrency::OnNeedCurrencyValidated() {
     if (LevelUpgradeData* data = GetUpgradeData()) data->Unlock(GetGameObject());
     if (BonusManager* bonus = BonusManager::Instance()) bonus->MachineBuildOrCollectedFrom(GetTransform()->Position());
     SetGenerating(true, false);
+    if (DisplayNeedCompletion* gauge = m_DisplayNeedCompletionZone.Get()) gauge->NeedCompleted();
     if (IAPManager* shop = IAPManager::Instance()) shop->SetPendingIAPPopUp("UnlockedExtractor");
     if (m_IsInUITrigger) {
         m_SpeedBonusUI.m_Visible = true;
@@ -435,6 +457,7 @@ void GenerateCurrency::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_CurrencyData", m_CurrencyData);
     _Visitor.Field("m_NeedCurrency", m_NeedCurrency);
     _Visitor.Field("m_Extractor", m_Extractor);
+    _Visitor.Field("m_DisplayNeedCompletionZonePrefab", m_DisplayNeedCompletionZonePrefab);
     _Visitor.Field("m_UpgradeTextEffect", m_UpgradeTextEffect);
     _Visitor.Field("m_GenerateCurrencyUILocalPos", m_GenerateCurrencyUILocalPos);
     _Visitor.Field("m_GenerateCurrencyUIOffsets", m_GenerateCurrencyUIOffsets);

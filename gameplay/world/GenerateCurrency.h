@@ -22,6 +22,7 @@
 #include "gameplay/world/Revivable.h"
 
 class BonusData;
+class DisplayNeedCompletion;
 class GoalUnlockCondition;
 class TextEffect;
 
@@ -70,6 +71,7 @@ public:
     engine::Ref<CurrencyData> m_CurrencyData;
     engine::Ref<NeedCurrency> m_NeedCurrency;
     engine::Ref<Extractor> m_Extractor;
+    engine::TemplateRef<DisplayNeedCompletion> m_DisplayNeedCompletionZonePrefab;
     engine::TemplateRef<TextEffect> m_UpgradeTextEffect;
     engine::Vector3 m_GenerateCurrencyUILocalPos;
     engine::Vector2 m_GenerateCurrencyUIOffsets;
@@ -97,6 +99,7 @@ public:
     int32_t m_PermaBonusCapacityOffset = 0;
     bool m_IsRVAvailable = false;
     engine::Ref<GoalUnlockCondition> m_GoalUnlockCondition;
+    engine::Ref<DisplayNeedCompletion> m_DisplayNeedCompletionZone;
     bool m_IsCurrentGoal = false;
     bool m_IsInUITrigger = false;
     bool m_IsSpeedBonusActivated = false;
@@ -128,7 +131,8 @@ public:
 
     bool IsGenerating() const { return m_IsGenerating; }
     bool IsFull() const { return m_IsFull; }
-    void SetCurrentGoal(bool _IsCurrentGoal) { m_IsCurrentGoal = _IsCurrentGoal; }
+    // A mission step points at the machine (true) or no longer does; the need gauge follows.
+    void SetCurrentGoal(bool _IsCurrentGoal);
     void Upgrade();
 
     void OnUpgradeButton();
@@ -159,6 +163,8 @@ public:
 
 private:
     void SaveCount();
+    // The progress gauge of the unlock need, under the busy-buffer zones.
+    void CreateNeedGauge();
     void RefreshCounter();
     void RefreshGaugeColor();
     void EndSpeedBonus();

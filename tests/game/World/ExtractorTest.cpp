@@ -94,6 +94,19 @@ TEST_F(ExtractorTest, ProducesOneUnitPerIntervalUpToItsCapacityAndSavesEachUnit)
     EXPECT_EQ(Saved(m, "Extractor_Wood"), 3);
 }
 
+TEST_F(ExtractorTest, AMachineRevivedBeforeItsFirstFrameStartsWithItsSavedStockAndCapacity) {
+    Machine m = MakeExtractor(Progression("Extractor_Wood", 2.0f, 3.0f, true));
+    m_Save->SaveObjectCurrencyQuantity("Extractor_Wood", m.go, 2, false);
+    AwayFor(0);
+    m.revivable->Revive(true);  // the level's circles revive it in the frame it is loaded
+    Rt().Step(0.02);
+    EXPECT_TRUE(m.gen->IsGenerating());
+    EXPECT_EQ(m.gen->m_Count, 2);
+    EXPECT_EQ(m.gen->m_MaxCapacity, 3);
+    Frames(2.1);
+    EXPECT_EQ(m.gen->m_Count, 3);
+}
+
 TEST_F(ExtractorTest, AFrameThatCrossesTwoIntervalsYieldsOneUnitAndStartsTheNextCycleThere) {
     Machine m = MakeExtractor(Progression("Extractor_Wood", 1.0f, 10.0f, true));
     AwayFor(0);

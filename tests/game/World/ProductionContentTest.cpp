@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/GrindCurrency.h"
+#include "gameplay/world/GrindableManager.h"
 #include "gameplay/world/HUB.h"
 #include "gameplay/world/Revivable.h"
+#include "ui/World/DisplayNeedCompletion.h"
 #include "support/game/FrameworkContent.h"
 
 namespace {
@@ -61,8 +64,12 @@ TEST_F(ProductionContentTest, TheExtractorIsBoughtWithWoodAndThenProducesWood) {
     go->GetComponent<Revivable>()->Revive(true);
     NeedCurrency* need = machine->m_NeedCurrency.Get();
     ASSERT_TRUE(need->IsEnabled());
+    ASSERT_TRUE(machine->m_DisplayNeedCompletionZone);  // the unlock gauge
+    machine->SetCurrentGoal(true);
+    EXPECT_TRUE(machine->m_DisplayNeedCompletionZone->m_IsCurrentGoal);
     need->GiveCurrency(MakeItem(m_Wood), need->GetCurrencyNeededAmount(m_Wood));
     ASSERT_TRUE(machine->IsGenerating());
+    EXPECT_TRUE(machine->m_DisplayNeedCompletionZone->IsCompleted());
     EXPECT_TRUE(machine->m_Extractor->m_RepairedModel->ActiveSelf());
     EXPECT_EQ(machine->m_MaxCapacity, 10);
     Frames(4.1);
@@ -74,6 +81,8 @@ TEST_F(ProductionContentTest, TheHubAndTheDepotStartWithTheirFirstCapacities) {
     auto* depot = Place("FoodDepot", {5, 0, 10})->GetComponent<FoodDepot>();
     Rt().Step(0.02);
     EXPECT_EQ(hub->m_StorageCapacity, 30);
+    EXPECT_EQ(hub->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("CollectCurrency"));
+    EXPECT_EQ(depot->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("NeedCurrency"));
     EXPECT_EQ(hub->m_WorkerTargetLocks.size(), 4u);
     EXPECT_EQ(depot->m_MaxFoodAmount, 60);
     EXPECT_EQ(depot->GetCurrencyNeededAmount(m_Food), 12);
@@ -87,6 +96,50 @@ TEST_F(ProductionContentTest, ATreeTakesThreeChopsPerStageAndDropsWood) {
     while (!tree->GrindHit(engine::Vector3::Zero(), 0, 0, true)) ++hits;
     EXPECT_EQ(hits + 1, 3);
     EXPECT_EQ(CountItems(m_Wood), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Planet 2 carries the production: its HUB, food depot, gold extractor and nodes on one
+// walkable ground under the start bubble.
+class PlanetTwoProduction : public outpost::gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        CreateSaveManager();
+    }
+    gametest::ContentRootScope m_Content{std::string(OUTPOST_CONTENT_DIR)};
+};
+
+TEST_F(PlanetTwoProduction, TheLevelCarriesItsMachinesAndEveryNodeIsReachedFromTheHub) {
+    engine::LogCapture capture;
+    auto* original = engine::Resources::Load<engine::Template>("Levels/Planet2");
+    ASSERT_NE(original, nullptr);
+    engine::GameObject* level = engine::Instantiate(original);
+    ASSERT_NE(level, nullptr);
+    Rt().Step(0.02);
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+    HUB* hub = HUB::Instance();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(FoodDepot::Instance(), nullptr);
+    ToolManager* tools = ToolManager::Instance();
+    GrindableManager* grindables = GrindableManager::Instance();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(grindables, nullptr);
+    std::vector<GrindCurrency*> nodes = engine::Object::FindObjectsOfType<GrindCurrency>(true);
+    EXPECT_EQ(nodes.size(), 5u);
+    std::set<std::string> names;
+    for (GrindCurrency* node : nodes) {
+        const std::string name = node->GetGameObject()->Name();
+        EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_NE(tools->GetTool(node->GetCurrencyData()), nullptr) << name;
+        EXPECT_TRUE(grindables->HasPathTo(hub->GetTransform()->Position(), node->GetTransform()->Position())) << name;
+    }
+    auto* extractor = engine::Object::FindObjectsOfType<GenerateCurrency>(true).front();
+    EXPECT_EQ(extractor->m_CurrencyData->m_SaveKey, "Gold");
+    EXPECT_EQ(extractor->GetUpgradeData()->m_SaveKey, "Extractor_Gold");
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ protected:
         data->SetName(_SaveKey);
         data->m_SaveKey = _SaveKey;
         data->m_UnlockedAtStart = _UnlockedAtStart;
-        for (const StepSpec& spec : _Steps) {
+        for (const StepSpec& row : _Steps) {
             LevelUpgradeData::Step step;
-            for (auto [kind, value] : spec.values) step.m_Values.push_back({kind, value});
+            for (auto [kind, value] : row.values) step.m_Values.push_back({kind, value});
             step.m_Need.m_Data = m_Gold;
-            step.m_Need.m_Amount = spec.price;
+            step.m_Need.m_Amount = row.price;
             data->m_Steps.push_back(step);
         }
         m_Progressions.push_back(std::move(data));

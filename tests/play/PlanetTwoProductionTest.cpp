@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ContentLog.h"
+#include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/ObjectRegistry.h"
+#include "engine/Resources.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "flow/GameManager.h"
+#include "framework/Flow/FSMManager.h"
+#include "framework/Save/SaveManager.h"
+#include "gameplay/missions/Level.h"
+#include "gameplay/player/Currency.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/NeedCurrency.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/GenerateCurrency.h"
+#include "gameplay/world/GrindCurrency.h"
+#include "gameplay/world/GrindableManager.h"
+#include "gameplay/world/HUB.h"
+#include "platform/save/SaveValue.h"
+#include "support/game/GameSceneFixture.h"
+#include "support/sdk/ScriptedAds.h"
+
+namespace {
+
+// Planet 2 of the game's own content: the astronaut buys its extractor, empties it and the
+// HUB by standing in their zones, and the HUB's workers are offered the nodes they can reach.
+class PlanetTwoProductionTest : public outpost::gametest::GameSceneTest {
+protected:
+    void TearDown() override {
+        Nuvio::Sdk::Testing::ScriptedAds::Uninstall();
+        GameSceneTest::TearDown();
+    }
+    void Play() {
+        RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
+        Store().Save("Level", platform::SaveValue(int32_t{2}), SaveManager::c_PlayerFile);
+        LoadGameScene();
+        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
+        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
+        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+        m_Player = SingletonMB<Player>::Instance();
+        ASSERT_NE(m_Player, nullptr);
+        EquipAstronaut();
+        RunFrames(2);
+    }
+    // The astronaut's body, stats and bag, as in the other planet play tests.
+    void EquipAstronaut() {
+        engine::GameObject* astronaut = m_Player->GetGameObject();
+        if (!astronaut->GetComponent<engine::SphereCollider>()) {
+            astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+            astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        }
+        m_Player->m_Speed = 5.0f;
+        m_Player->m_LifeBase = m_Player->m_Life = 100.0f;
+        PlayerStack* stack = nullptr;
+        {
+            engine::AwakeBatch batch;
+            stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
+            stack->m_MoneyData = Data("Money");
+            stack->m_RVTicketData = Data("RVTicket");
+            stack->m_MaxCapacity = 200;
+            stack->m_AnimDuration = 0.1f;
+        }
+        stack->m_CurrentLevel = Game()->GetLevel();
+        stack->LoadStack();
+        m_Player->m_Stack = stack;
+        m_Stack = stack;
+    }
+    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
+    void MoveTo(engine::Vector3 _Position) {
+        m_Player->ChangeState(Player::State::RUN);
+        RunFrames(1, 0.001);
+        m_Player->GetTransform()->SetPosition(_Position);
+        RunFrames(2);
+    }
+    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
+
+    Player* m_Player = nullptr;
+    PlayerStack* m_Stack = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlanetTwoProductionTest, TheAstronautBuysTheExtractorWithStoneAndCollectsItsGold) {
+    Play();
+    auto* machine = engine::Object::FindObjectsOfType<GenerateCurrency>(true).front();
+    ASSERT_TRUE(machine->m_Revivable->IsRevived());  // inside the start bubble
+    NeedCurrency* need = machine->m_NeedCurrency.Get();
+    ASSERT_TRUE(need->IsEnabled());
+    m_Stack->GiveCurrency(Data("Stone"), 40);
+    MoveTo(need->GetTransform()->Position());
+    Seconds(3.0);
+    ASSERT_TRUE(need->IsValidated());
+    EXPECT_TRUE(machine->IsGenerating());
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Stone")), 15);
+    MoveTo({0.0f, 0.0f, -2.0f});
+    for (int i = 0; i < 60 * 10 && machine->m_Count < 2; ++i) RunFrames(1);  // one unit per 4 s
+    ASSERT_EQ(machine->m_Count, 2);
+    MoveTo(machine->GetTransform()->Position());
+    Seconds(0.3);  // two ticks of the collect routine, well before the next unit
+    EXPECT_EQ(machine->m_Count, 0);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Gold")), 2);
+}
+
+TEST_F(PlanetTwoProductionTest, TheAstronautEmptiesTheHubTypeByTypeAndTheWorkersAreOfferedTheRocks) {
+    Play();
+    HUB* hub = SingletonMB<HUB>::Instance();
+    ASSERT_NE(hub, nullptr);
+    Seconds(1.0);  // the reachability check after the level is ready
+    GrindableManager* grindables = SingletonMB<GrindableManager>::Instance();
+    EXPECT_TRUE(grindables->IsGrindableAvailable(Data("Stone")));
+    EXPECT_TRUE(grindables->IsGrindableAvailable(Data("Gold")));
+    EXPECT_TRUE(grindables->IsGrindableAvailable(Data("Food")));
+    GrindCurrency* nearest = grindables->FindNearestCurrency(Data("Stone"), hub->GetTransform()->Position());
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(nearest->GetGameObject()->Name(), "RockEast");
+
+    // What two workers would bring.
+    engine::Vector3 spot;
+    ASSERT_EQ(hub->LockWorkerTarget(spot), 0);
+    auto* stoneItem = engine::Instantiate(Data("Stone")->m_Prefab, spot, engine::Quaternion::Identity());
+    auto* goldItem = engine::Instantiate(Data("Gold")->m_Prefab, spot, engine::Quaternion::Identity());
+    stoneItem->SetPassive();
+    goldItem->SetPassive();
+    hub->GiveCurrency(stoneItem, 3);
+    hub->GiveCurrency(goldItem, 2);
+    Seconds(1.0);
+    MoveTo(hub->GetTransform()->Position());
+    std::vector<std::string> taken;
+    int32_t stone = 0, gold = 0;
+    for (int i = 0; i < 120 && hub->HasCurrency(); ++i) {
+        RunFrames(1);
+        int32_t s = m_Stack->GetCurrencyCount(Data("Stone")), g = m_Stack->GetCurrencyCount(Data("Gold"));
+        if (s != stone) taken.push_back("Stone");
+        if (g != gold) taken.push_back("Gold");
+        stone = s;
+        gold = g;
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"Stone", "Gold", "Stone", "Gold", "Stone"}));
+    EXPECT_FALSE(hub->HasCurrency());
+}
