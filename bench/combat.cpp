@@ -22,11 +22,14 @@
 #include "engine/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshData.h"
+#include "engine/rendering/Camera.h"
+#include "engine/ObjectRegistry.h"
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/AttackManager.h"
 #include "gameplay/player/Combat/Bullet.h"
 #include "gameplay/player/Combat/NewEnemy.h"
 #include "gameplay/player/IAttack.h"
+#include "gameplay/player/MainCamera.h"
 
 namespace {
 
@@ -64,6 +67,13 @@ struct CombatScene {
         ground.AddRectangle(engine::Vector3::Zero(), {60.0f, 60.0f});
         groundInstance = engine::NavMesh::AddNavMeshData(&ground);
         engine::GameObject::Create("AttackManager")->AddComponent<AttackManager>();
+        // The game's camera, which the enemies' life bars face.
+        {
+            engine::AwakeBatch batch;
+            MainCamera* camera = engine::GameObject::Create("MainCamera")->AddComponent<MainCamera>();
+            engine::GameObject* lens = engine::GameObject::Create("Lens", camera->GetTransform());
+            camera->m_Camera = lens->AddComponent<engine::Camera>();
+        }
         Level* level = engine::GameObject::Create("Planet")->AddComponent<Level>();
         runner = engine::GameObject::Create("Runner")->AddComponent<Runner>();
         engine::TemplateRef<NewEnemy> prefab(engine::Resources::Load<engine::Template>("Templates/Combat/ZoneEnemy"));
