@@ -37,6 +37,7 @@
 #include "framework/Flow/FlowRegistration.h"
 #include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
+#include "platform/ads/ScriptableMediationPlugin.h"
 #include "platform/tasks/ManualClock.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
@@ -135,6 +136,16 @@ int main(int argc, char** argv) {
     // clock, so a run of N frames sees the same remote start-up whatever the machine's speed.
     auto clock = std::make_shared<platform::ManualClock>();
     platform::IClock::SetDefault(clock);
+    // This machine has no advert network: the mediation plugin fills every load after a
+    // second of the frames' clock and completes every show.
+    auto mediation = std::make_shared<platform::ScriptableMediationPlugin>();
+    mediation->SetClock(clock);
+    for (auto format : {platform::MediationFormat::Rewarded, platform::MediationFormat::Interstitial}) {
+        mediation->SetLoadOutcome(format, platform::ScriptableMediationPlugin::LoadOutcome::Succeed, std::chrono::seconds(1));
+        mediation->SetShowOutcome(format, platform::ScriptableMediationPlugin::ShowOutcome::Complete);
+    }
+    mediation->SetBannerLoadOutcome(platform::ScriptableMediationPlugin::LoadOutcome::Succeed, std::chrono::seconds(1));
+    platform::MediationPlugin::SetInstance(mediation);
 
     engine::RuntimeSettings settings;
     settings.randomSeed = options.seed;

@@ -35,6 +35,7 @@
 #include "ui/Views/NoInternetView.h"
 #include "ui/Views/RatePopUpView.h"
 #include "gameplay/world/BubbleSpot.h"
+#include "gameplay/missions/GoalStep.h"
 #include "flow/Rate/RateManager.h"
 
 namespace {
@@ -91,6 +92,7 @@ void GameManager::Awake() {
     m_SoundManager = SingletonMB<SoundManager>::Instance();
     m_SaveManager = SingletonMB<SaveManager>::Instance();
     ConnectBubbleSpots();
+    ConnectMissionSteps();
     m_RatePopUpView = SingletonMB<RatePopUpView>::Instance();
 
     if (m_Levels.empty()) engine::ContentLog::Error("GameManager: m_Levels lists no planet; no level can be loaded");
@@ -369,6 +371,23 @@ void GameManager::ConnectBubbleSpots() {
         return self ? self->GetBubbleRVTimeReduction() : DVR::RV_TIMERBUBBLE_HOURCOUNT();
     };
     BubbleSpot::s_Ports.MinBubbleTimerDurationForRV = [self] { return self ? self->m_MinBubbleTimerDurationForRV : 10; };
+}
+
+GoalStep* GameManager::GetCurrentGoal() const {
+    Level* level = m_CurrentLevel.Get();
+    return level ? level->GetCurrentGoal() : nullptr;
+}
+
+// The first step that is not a tutorial step ends the tutorial through this manager.
+void GameManager::ConnectMissionSteps() {
+    engine::Ref<GameManager> self(this);
+    GoalStep::s_Ports.SetTutoDone = [self] {
+        if (GameManager* game = self.Get()) {
+            game->SetTutoDone();
+        } else if (SaveManager* save = SingletonMB<SaveManager>::Instance()) {
+            save->SetTutoDone(true);
+        }
+    };
 }
 
 int32_t GameManager::GetBubbleRVTimeReduction() const { return DVR::RV_TIMERBUBBLE_HOURCOUNT(); }

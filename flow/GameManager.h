@@ -19,6 +19,7 @@
 class FSMManager;
 class AdManager;
 class CircleManager;
+class GoalStep;
 class Level;
 class LocaManager;
 class MainCamera;
@@ -118,7 +119,10 @@ public:
     std::string GetPlanetName(int32_t _LevelIndex);
     int32_t GetBubbleRVTimeReduction() const;
     void ConnectBubbleSpots();
+    void ConnectMissionSteps();
     Level* GetLevel() const { return m_CurrentLevel.Get(); }
+    // The current level's running mission step; none when no level is loaded.
+    GoalStep* GetCurrentGoal() const;
     LevelData* GetLevelData() const { return m_CurrentLevelData.Get(); }
     float GetGameplayDuration() const { return m_GameplayDuration; }
     float GetBubbleMinTimeToOfferRV() const { return static_cast<float>(m_MinBubbleTimerDurationForRV); }

@@ -2,56 +2,99 @@
 
 #include <algorithm>
 #include <cctype>
-
-#include "engine/ContentLog.h"
-
-#include "gameplay/player/CurrencyData.h"
-#include "gameplay/world/BubbleSpot.h"
-#include "gameplay/world/Revivable_Barrage.h"
-#include "gameplay/world/Revivable_Repairable.h"
-
 #include <string>
 
+#include "engine/ContentLog.h"
+#include "engine/Debug.h"
+#include "engine/Instantiate.h"
+#include "engine/Quaternion.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Data/RemoteConfigData.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
 #include "framework/Utils/Utilities.h"
+#include "gameplay/missions/GoalStep.h"
+#include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/world/BubbleSpot.h"
+#include "gameplay/world/Converter.h"
+#include "gameplay/world/HUB_Worker.h"
+#include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_Repairable.h"
+#include "gameplay/world/Revivable_Worker.h"
+#include "gameplay/world/WorkerEnding.h"
+#include "monetisation/Ads/AdManager.h"
 #include "platform/text/TextUtil.h"
+#include "ui/GoalView.h"
+#include "ui/Views/ProgressionView.h"
+
+void Level::MissionAdditionData::Fields(engine::FieldVisitor& _Visitor) {
+    _Visitor.Field("goalStepIndex", goalStepIndex);
+    _Visitor.Field("missions", missions);
+}
 
 void Level::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_PlayerSpot", m_PlayerSpot);
     _Visitor.Field("m_SpaceshipTr", m_SpaceshipTr);
     _Visitor.Field("m_SkipStartTransition", m_SkipStartTransition);
+    _Visitor.Field("m_BubbleSpots", m_BubbleSpots);
+    _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
+    _Visitor.Field("m_GoalSteps", m_GoalSteps);
+    _Visitor.Field("_missionAdditionData", _missionAdditionData);
+    _Visitor.Field("m_WorkerEndingPrefab", m_WorkerEndingPrefab);
     _Visitor.Field("m_WorkerEndingAngle", m_WorkerEndingAngle);
     _Visitor.Field("m_WorkerEndingDistance", m_WorkerEndingDistance);
-    _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
 }
 
 void Level::Awake() {
     m_SaveManager = SingletonMB<SaveManager>::Instance();
+    m_ProgressionView = SingletonMB<ProgressionView>::Instance();
+    m_TrackingManager = SingletonMB<TrackerManager>::Instance();
+    m_GoalView = SingletonMB<GoalView>::Instance();
+    if (GoalView* view = m_GoalView.Get()) view->ActivateRewardPanel(DVR::REWARD_MISSION_COMPLETED());
+    FindWorkers();
     m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+    // The tracker names the running mission in its events.
+    engine::Ref<Level> self(this);
+    TrackerManager::s_Ports.CurrentGoalName = [self]() -> std::optional<std::string> {
+        const Level* level = self.Get();
+        const GoalStep* step = level ? level->GetCurrentGoal() : nullptr;
+        if (!step) return std::nullopt;
+        return step->GetGameObject()->Name();
+    };
 }
 
 void Level::OnDestroy() {
     m_PhaseChanged.Unsubscribe();
+    m_StepStarted.Unsubscribe();
+    m_StepEnded.Unsubscribe();
+    m_StepTransitions.clear();
+    m_WorkerRevived.clear();
     SingletonMB<Level>::OnDestroy();
 }
 
 void Level::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
     (void)_OldPhase;
-    if (_NewPhase == GamePhase::WAITING_TO_LAUNCH) CreateWorkersEnding();
+    if (_NewPhase == GamePhase::GAME) {
+        CheckGoals();
+    } else if (_NewPhase == GamePhase::WAITING_TO_LAUNCH) {
+        CreateWorkersEnding();
+        if (GoalView* view = m_GoalView.Get(); view && view->IsVisible()) view->Hide();
+    }
 }
+
+// ---------------------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------------------
 
 void Level::Init(int32_t _WorldIndex) {
     m_worldIndex = _WorldIndex;
     InitBubbleSpots();
     InitRepairables();
     InitWorldElements();
+    CheckMissionsAdditions();
 }
 
 void Level::InitBubbleSpots() {
@@ -78,22 +121,242 @@ void Level::InitRepairables() {
     m_RepairablesConfig = Utils::Utilities::DeserializeOrNew<RepairableRemoteConfig>(text, "REPAIRABLES_CONFIG_WORLD1");
 }
 
-int32_t Level::FirstUnreachedGoalIndex() const { return 0; }
+namespace {
+const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<RepairableRemoteConfig::RepairableConfig>& _List,
+                                                          const std::string& _Key) {
+    for (const RepairableRemoteConfig::RepairableConfig& entry : _List)
+        if (entry.name == _Key) return &entry;
+    return nullptr;
+}
+}  // namespace
+
+// The spots and repairables save their state under their object's name alone: two of one
+// kind with the same name would share it.
+template <class T>
+static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+    std::vector<std::string> seen;
+    for (T* element : _Elements) {
+        const std::string& name = element->GetGameObject()->Name();
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            engine::ContentLog::Error(std::string("[Level] two ") + _Family + " elements are named \"" + name +
+                                      "\": they would share their saved state");
+        else
+            seen.push_back(name);
+    }
+}
+
+// The bubble spots get their remote tiers (the designer list in order; a level that lists
+// none sets up the spots found under it), and the repairables their remote entry by exact key.
+void Level::InitWorldElements() {
+    engine::GameObject* root = GetGameObject();
+    const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
+    CheckUniqueNames(root->GetComponentsInChildren<BubbleSpot>(true), "BubbleSpot");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
+    if (!m_BubbleSpots.empty()) {
+        for (const engine::Ref<BubbleSpot>& spot : m_BubbleSpots)
+            if (BubbleSpot* s = spot.Get()) s->Initialize(bubbles);
+    } else {
+        for (BubbleSpot* spot : root->GetComponentsInChildren<BubbleSpot>(true)) spot->Initialize(bubbles);
+    }
+    if (!m_RepairablesConfig) return;
+    const RepairableRemoteConfig& config = *m_RepairablesConfig;
+    for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {
+        const std::string key = element->RemoteConfigRepairableKey();
+        const RepairableRemoteConfig::RepairableConfig* entry = nullptr;
+        // By kind, each against its own list (bridges, worker houses and the spaceship have
+        // no element of their own yet).
+        if (dynamic_cast<Revivable_Barrage*>(element))
+            entry = FindEntry(config.barricades, key);
+        else if (dynamic_cast<Converter*>(element))
+            entry = FindEntry(config.converters, key);
+        element->ApplyRemoteConfig(entry);
+    }
+}
+
+void Level::CheckMissionsAdditions() {
+    if (m_worldIndex != 0) return;
+    int32_t offset = 0;
+    auto apply = [this, &offset](size_t _Entry, const char* _Switch) {
+        if (_Entry >= _missionAdditionData.size()) {
+            engine::Debug::LogError(std::string("[Level] ") + _Switch + " is on but the level has no mission addition " +
+                                    std::to_string(_Entry));
+            return;
+        }
+        const MissionAdditionData& data = _missionAdditionData[_Entry];
+        const int32_t at = std::clamp(data.goalStepIndex + offset, 0, static_cast<int32_t>(m_GoalSteps.size()));
+        m_GoalSteps.insert(m_GoalSteps.begin() + at, data.missions.begin(), data.missions.end());
+        offset += static_cast<int32_t>(data.missions.size());
+    };
+    if (DVR::MISSION_TWELVE_ADDSTEP()) apply(0, "MISSION_TWELVE_ADDSTEP");
+    if (DVR::MISSION_FIFTEEN_ADDSTEP()) apply(1, "MISSION_FIFTEEN_ADDSTEP");
+}
+
+// ---------------------------------------------------------------------------------------
+// The sequencer
+// ---------------------------------------------------------------------------------------
+
+int32_t Level::FirstUnreachedGoalIndex() const {
+    for (size_t i = 0; i < m_GoalSteps.size(); ++i) {
+        const GoalStep* step = m_GoalSteps[i].Get();
+        if (step && !step->IsReached()) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t Level::GetGoalIndex(const GoalStep* _Step) const {
+    for (size_t i = 0; i < m_GoalSteps.size(); ++i)
+        if (m_GoalSteps[i].Get() == _Step) return static_cast<int32_t>(i);
+    return -1;
+}
+
+void Level::CheckGoals() {
+    // A step runs at most once per level load: the running one is not begun again.
+    if (m_IsLaunched || (m_IsStepRunning && m_GoalStep)) return;
+    const int32_t index = FirstUnreachedGoalIndex();
+    if (index < 0) return;
+    GoalStep* step = m_GoalSteps[static_cast<size_t>(index)].Get();
+    m_GoalStep = step;
+    m_StepStarted = step->onStepStarted.Subscribe([this](GoalStep* _Step) { OnGoalStepStarted(_Step); });
+    m_StepEnded = step->onStepEnded.Subscribe([this](GoalStep* _Step) { OnGoalStepEnded(_Step); });
+    m_StepTransitions.push_back(
+        step->onStepTransition.Subscribe([this](GoalStep* _Step, bool _On) { OnGoalTransition(_Step, _On); }));
+    step->CheckBegin();
+}
+
+void Level::OnGoalStepStarted(GoalStep* _Step) {
+    m_CurrentGoalIndex = std::max(0, GetGoalIndex(_Step));
+    m_StepStarted.Unsubscribe();
+    m_IsStepRunning = true;
+    if (GoalView* view = m_GoalView.Get()) view->SetMissionNb(m_CurrentGoalIndex + 1);
+    if (TrackerManager* tracker = m_TrackingManager.Get()) tracker->SendStartMissionEvent();
+}
+
+void Level::OnGoalStepEnded(GoalStep* _Step) {
+    m_StepEnded.Unsubscribe();
+    // LAUNCH already closed every step and the planet's save is going: a late end (the
+    // ship step's own end) must neither report nor save again.
+    if (m_IsLaunched) return;
+    m_IsStepRunning = false;
+    if (AdManager* ads = AdManager::Instance(); ads && ads->IS_Triggers().missionCompleted)
+        ads->InterTriggerReached(AdManager::c_MissionCompletedTrigger);
+    if (SaveManager* save = m_SaveManager.Get()) save->ReachGoal(_Step->GetGameObject()->Name());
+    if (TrackerManager* tracker = m_TrackingManager.Get()) tracker->SendEndMissionEvent();
+    OnMissionCompleted.Invoke(_Step);
+    CheckGoals();
+}
+
+void Level::OnGoalTransition(GoalStep* _Step, bool _IsTransitioning) {
+    (void)_Step;
+    m_IsDoingTransition = _IsTransitioning;
+    if (!_IsTransitioning) onTransitionFinished.Invoke();
+}
+
+void Level::LaunchPhase() {
+    SaveManager* save = m_SaveManager.Get();
+    TrackerManager* tracker = m_TrackingManager.Get();
+    for (const engine::Ref<GoalStep>& ref : m_GoalSteps) {
+        GoalStep* step = ref.Get();
+        if (!step || step->IsReached()) continue;
+        // Only the running step had its start reported.
+        const bool started = step == m_GoalStep.Get() && m_IsStepRunning;
+        if (tracker) {
+            if (!started) tracker->SendStartMissionEvent();
+            tracker->SendEndMissionEvent();
+        }
+        if (save) save->ReachGoal(step->GetGameObject()->Name());
+    }
+    m_IsLaunched = true;
+    m_IsStepRunning = false;
+    m_StepStarted.Unsubscribe();
+    m_StepEnded.Unsubscribe();
+}
 
 void Level::SwitchGoalStepTracking(int32_t _LegacyGoalStartIndex, int32_t _LevelIndex) {
     SaveManager* save = m_SaveManager.Get();
     if (!save) save = SingletonMB<SaveManager>::Instance();
     if (!save || save->GoalStepTrackingSwitched()) return;
     int32_t index = FirstUnreachedGoalIndex();
+    // Every step reached (closed between the last step and the take-off): the next number
+    // is the one after this planet's steps, never one already given.
+    if (index < 0) index = GetGoalStepCount();
     save->SetGoalStepTrackingSwitched(true);
     if (_LevelIndex != 0 || index != 0) save->SetCurrentTotalGoalsIndex(_LegacyGoalStartIndex + index + 1);
 }
 
-void Level::LaunchPhase() {}
+// ---------------------------------------------------------------------------------------
+// Workers
+// ---------------------------------------------------------------------------------------
 
-int32_t Level::GetWorkerCount() const { return 0; }
+ProgressionView* Level::Hud() {
+    if (!m_ProgressionView) m_ProgressionView = SingletonMB<ProgressionView>::Instance();
+    return m_ProgressionView.Get();
+}
 
-void Level::CreateWorkersEnding() {}
+void Level::FindWorkers() {
+    m_LevelWorkers.clear();
+    m_LevelHUBWorkers.clear();
+    m_WorkerRevived.clear();
+    engine::GameObject* root = GetGameObject();
+    for (Revivable_Worker* worker : root->GetComponentsInChildren<Revivable_Worker>(false)) {
+        m_LevelWorkers.emplace_back(worker);
+        m_WorkerRevived.push_back(worker->onRevived.Subscribe([this](bool, bool) { OnWorkerRevived(); }));
+    }
+    for (HUB_Worker* worker : root->GetComponentsInChildren<HUB_Worker>(false)) {
+        m_LevelHUBWorkers.emplace_back(worker);
+        m_WorkerRevived.push_back(worker->onRevived.Subscribe([this](bool, bool) { OnWorkerRevived(); }));
+    }
+    const int32_t total = GetWorkerCount();
+    if (ProgressionView* hud = Hud()) {
+        hud->EnableWorkerCounter(total > 0);
+        hud->SetWorkerCount(0, total);
+    }
+}
+
+// Counts the workers revived for good: a temporary revival (and its end) or a second
+// notification of the same worker counts nothing.
+void Level::OnWorkerRevived() {
+    int32_t saved = 0;
+    for (const engine::Ref<Revivable_Worker>& worker : m_LevelWorkers)
+        if (worker && worker->IsRevived()) ++saved;
+    for (const engine::Ref<HUB_Worker>& worker : m_LevelHUBWorkers)
+        if (worker && worker->IsRevived()) ++saved;
+    if (saved <= m_WorkerSavedCount) return;
+    m_WorkerSavedCount = saved;
+    if (ProgressionView* hud = Hud()) {
+        hud->PlayWorkerPulse(engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
+        hud->SetWorkerCount(m_WorkerSavedCount, GetWorkerCount());
+    }
+}
+
+int32_t Level::GetWorkerCount() const {
+    return static_cast<int32_t>(m_LevelWorkers.size() + m_LevelHUBWorkers.size());
+}
+
+void Level::CreateWorkersEnding() {
+    engine::Transform* ship = m_SpaceshipTr.Get();
+    if (!ship || !m_WorkerEndingPrefab) return;
+    const engine::Vector3 shipPos = ship->Position();
+    std::vector<CurrencyData*> resources;
+    for (const engine::Ref<Revivable_Worker>& worker : m_LevelWorkers) resources.push_back(worker ? worker->m_CurrencyData.Get() : nullptr);
+    for (const engine::Ref<HUB_Worker>& worker : m_LevelHUBWorkers) resources.push_back(worker ? worker->m_CurrencyData.Get() : nullptr);
+    const float n = static_cast<float>(resources.size());
+    float angle = -0.5f * n * m_WorkerEndingAngle;
+    for (CurrencyData* resource : resources) {
+        const engine::Vector3 direction = engine::Quaternion::AngleAxis(angle, engine::Vector3::Up()) * engine::Vector3(0.0f, 0.0f, -1.0f);
+        const engine::Vector3 position = shipPos + direction * m_WorkerEndingDistance;
+        engine::Vector3 facing = shipPos - position;
+        facing = facing.Magnitude() > 1e-5f ? facing.Normalized() : engine::Vector3::Zero();
+        if (WorkerEnding* walker = engine::Instantiate(m_WorkerEndingPrefab, position,
+                                                      engine::Quaternion::LookRotation(facing, engine::Vector3::Up()),
+                                                      GetTransform()))
+            walker->Init(shipPos, resource);
+        angle += m_WorkerEndingAngle;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Bubbles and resources
+// ---------------------------------------------------------------------------------------
 
 engine::Vector3 Level::GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const {
     engine::Vector3 nearest;
@@ -131,44 +394,3 @@ float Level::GetProgression() const {
 }
 
 OUTPOST_REGISTER_COMPONENT(Level)
-
-namespace {
-const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<RepairableRemoteConfig::RepairableConfig>& _List,
-                                                          const std::string& _Key) {
-    for (const RepairableRemoteConfig::RepairableConfig& entry : _List)
-        if (entry.name == _Key) return &entry;
-    return nullptr;
-}
-}  // namespace
-
-// The spots and repairables save their state under their object's name alone: two of one
-// kind with the same name would share it.
-template <class T>
-static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
-    std::vector<std::string> seen;
-    for (T* element : _Elements) {
-        const std::string& name = element->GetGameObject()->Name();
-        if (std::find(seen.begin(), seen.end(), name) != seen.end())
-            engine::ContentLog::Error(std::string("[Level] two ") + _Family + " elements are named \"" + name +
-                                      "\": they would share their saved state");
-        else
-            seen.push_back(name);
-    }
-}
-
-void Level::InitWorldElements() {
-    engine::GameObject* root = GetGameObject();
-    const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
-    const std::vector<BubbleSpot*> spots = root->GetComponentsInChildren<BubbleSpot>(true);
-    CheckUniqueNames(spots, "BubbleSpot");
-    CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
-    for (BubbleSpot* spot : spots) spot->Initialize(bubbles);
-    if (!m_RepairablesConfig) return;
-    const RepairableRemoteConfig& config = *m_RepairablesConfig;
-    for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {
-        const std::string key = element->RemoteConfigRepairableKey();
-        const RepairableRemoteConfig::RepairableConfig* entry = nullptr;
-        if (dynamic_cast<Revivable_Barrage*>(element)) entry = FindEntry(config.barricades, key);
-        element->ApplyRemoteConfig(entry);
-    }
-}

@@ -8,6 +8,7 @@
 #include "engine/Event.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
 #include "framework/Flow/GamePhase.h"
@@ -15,15 +16,32 @@
 #include "framework/RemotePayloads/RepairableRemoteConfig.h"
 #include "framework/Singleton/SingletonMB.h"
 
+class BubbleSpot;
 class CurrencyData;
+class GoalStep;
+class GoalView;
+class HUB_Worker;
+class ProgressionView;
+class Revivable_Worker;
 class SaveManager;
+class TrackerManager;
+class WorkerEnding;
 
 // The root of a loaded planet's level template: where the astronaut starts, where the
 // spaceship stands, whether the level opens with the camera move, the remote set-up of the
-// planet (bubble tiers, repair costs and timers), its mission-progress counters and the
+// planet (bubble tiers, repair costs and timers, extra mission steps), the planet's ordered
+// mission steps run one after the other (each finished one saved), its workers counted for
+// the HUD and the take-off and lined up beside the ship, its bubble progression and the
 // one-time migration of the global mission counter. A scene singleton once instantiated.
 class Level : public SingletonMB<Level> {
 public:
+    // Extra steps that a remote switch inserts at a position of the step list.
+    struct MissionAdditionData {
+        int32_t goalStepIndex = 0;
+        std::vector<engine::Ref<GoalStep>> missions;
+        void Fields(engine::FieldVisitor& _Visitor);
+    };
+
     // Designer-set.
     engine::Ref<engine::Transform> m_PlayerSpot;
     engine::Ref<engine::Transform> m_SpaceshipTr;
@@ -32,6 +50,12 @@ public:
     float m_WorkerEndingDistance = 25.0f;
     // The planet's resources in display order; remote payloads name them by save key.
     std::vector<engine::Ref<CurrencyData>> m_LevelCurrencies;
+    // The bubble spots in the order they are set up.
+    std::vector<engine::Ref<BubbleSpot>> m_BubbleSpots;
+    // The missions in order; each object name is unique (it is the step's save identity).
+    std::vector<engine::Ref<GoalStep>> m_GoalSteps;
+    std::vector<MissionAdditionData> _missionAdditionData;
+    engine::TemplateRef<WorkerEnding> m_WorkerEndingPrefab;
 
     // Run time.
     bool m_IsDoingTransition = false;
@@ -40,9 +64,15 @@ public:
     int32_t m_TotalStepCount = 0;
     int32_t m_WorkerSavedCount = 0;
     int32_t m_CurrentGoalIndex = 0;
+    // The current step (the last one begun), or none.
+    engine::Ref<GoalStep> m_GoalStep;
+    std::vector<engine::Ref<Revivable_Worker>> m_LevelWorkers;
+    std::vector<engine::Ref<HUB_Worker>> m_LevelHUBWorkers;
 
     // Raised when a mission's camera move has come back to the astronaut.
     engine::Event<> onTransitionFinished;
+    // Raised once a step is saved as reached.
+    engine::Event<GoalStep*> OnMissionCompleted;
 
     // Stores the planet's position in the planet list and applies its remote set-up.
     // Called once, right after the template is instantiated at LOADING.
@@ -57,8 +87,19 @@ public:
     void SwitchGoalStepTracking(int32_t _LegacyGoalStartIndex, int32_t _LevelIndex);
     // Marks every mission not yet reached as done (LAUNCH, before the planet change is saved).
     void LaunchPhase();
+    // The remote extra steps, on the first world only.
+    void CheckMissionsAdditions();
+
+    // Begins the first step not yet reached; nothing when every step is reached.
+    void CheckGoals();
+    GoalStep* GetCurrentGoal() const { return m_GoalStep.Get(); }
+    // Position in the step list, -1 when absent.
+    int32_t GetGoalIndex(const GoalStep* _Step) const;
+    int32_t GetGoalStepCount() const { return static_cast<int32_t>(m_GoalSteps.size()); }
+    bool IsLaunched() const { return m_IsLaunched; }
 
     int32_t GetWorkerCount() const;
+    // Every worker of the level has been saved (revived for good).
     bool IsWorkerGoalValidated() const { return m_WorkerSavedCount >= GetWorkerCount(); }
     // Lines the level's workers up beside the ship (WAITING_TO_LAUNCH).
     void CreateWorkersEnding();
@@ -72,6 +113,7 @@ public:
     void RegisterSteps(int32_t _CurrentStep, int32_t _StepCount);
     void UnlockStep() { ++m_StepCount; }
     // Bubble levels done over bubble levels in total; 0 while the planet has none.
+    const std::vector<engine::Ref<BubbleSpot>>& BubbleSpots() const { return m_BubbleSpots; }
     float GetProgression() const;
     int32_t GetCurrentGoalIndex() const { return m_CurrentGoalIndex; }
     bool HasPendingTransition() const { return m_IsDoingTransition; }
@@ -92,8 +134,27 @@ public:
 
 private:
     void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
-    // Index of the first mission not yet reached; 0 when every mission is reached.
+    // Index of the first mission not yet reached; -1 when every mission is reached.
     int32_t FirstUnreachedGoalIndex() const;
+    void OnGoalStepStarted(GoalStep* _Step);
+    void OnGoalStepEnded(GoalStep* _Step);
+    void OnGoalTransition(GoalStep* _Step, bool _IsTransitioning);
+    void FindWorkers();
+    void OnWorkerRevived();
+    void RefreshWorkerCount();
+    ProgressionView* Hud();
+
+    engine::Ref<ProgressionView> m_ProgressionView;
+    engine::Ref<TrackerManager> m_TrackingManager;
+    engine::Ref<GoalView> m_GoalView;
+    // After LAUNCH closed every step, late step ends change nothing.
+    bool m_IsLaunched = false;
+    // The current step's start was reported and its end not yet.
+    bool m_IsStepRunning = false;
+    engine::Subscription m_StepStarted;
+    engine::Subscription m_StepEnded;
+    std::vector<engine::Subscription> m_StepTransitions;
+    std::vector<engine::Subscription> m_WorkerRevived;
 
     engine::Ref<SaveManager> m_SaveManager;
     std::optional<BubblesRemoteConfig> m_BubblesConfig;

@@ -23,6 +23,8 @@
 #include "sdk/foundation/Orbix/Privacy/SettingsConsentProvider.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
+#include "sdk/foundation/Services/CrossModuleServiceProvider.h"
+#include "sdk/startup/AdsStartup.h"
 #include "sdk/telemetry/TelemetryConfigs.h"
 #include "sdk/telemetry/TelemetryOutputs.h"
 
@@ -37,6 +39,8 @@ struct StartupState {
     std::shared_ptr<Logging::LoggingSystem> logging;
     std::shared_ptr<RavuvEvora::Tarsk::ZuzoDirConfigRefreshRelay> relay;
     std::optional<OpenTelemetry::TelemetryOutputs> telemetry;
+    std::shared_ptr<Ads::MediationAdverts> adverts;
+    platform::Task<void> advertsInitialization;
 };
 StartupState& State() {
     static auto* state = new StartupState();
@@ -88,7 +92,36 @@ void StartRefreshRelay(const std::shared_ptr<ZuzoDir::ZuzoDirService>& zuzoDir, 
     State().relay = std::move(relay);
 }
 
+// Not a coroutine. The facade is installed at once; its providers start once the device is
+// reachable, which the start-up does not wait for.
+void InstallAdverts(const SdkStartupOptions& options) {
+    if (options.Adverts) {
+        RavuvEvora::Orbix::Orbix::SetAds(options.Adverts);
+        return;
+    }
+    std::shared_ptr<Ads::MediationAdverts> adverts;
+    if (options.DiscoverAdProviders) adverts = AdsStartup::BuildAdverts(options.AdvertsClock);
+    RavuvEvora::Orbix::Orbix::SetAds(adverts ? std::static_pointer_cast<Ads::IAdverts>(adverts->Facade())
+                                             : std::make_shared<Ads::Adverts>());
+    if (!adverts) return;
+    auto initialization = AdsStartup::InitializeWhenReachable(adverts, options.AdvertsClock);
+    platform::FireAndForget(initialization, "Adverts initialisation");
+    std::lock_guard lock(State().mutex);
+    State().adverts = std::move(adverts);
+    State().advertsInitialization = std::move(initialization);
+}
+
 }  // namespace
+
+std::shared_ptr<Ads::MediationAdverts> SdkStartup::InstalledAdverts() {
+    std::lock_guard lock(State().mutex);
+    return State().adverts;
+}
+
+platform::Task<void> SdkStartup::AdvertsInitialization() {
+    std::lock_guard lock(State().mutex);
+    return State().advertsInitialization;
+}
 
 bool SdkStartup::ServicesRegistered() {
     std::lock_guard lock(State().mutex);
@@ -183,7 +216,7 @@ platform::Task<void> SdkStartup::RunSecondPhase(SdkStartupOptions options) {
     } else {
         RavuvEvora::Tarsk::RemoteLayerDriver::CompleteFirstUpdate(options.RemoteVariables);
     }
-    RavuvEvora::Orbix::Orbix::SetAds(options.Adverts ? options.Adverts : std::make_shared<Ads::Adverts>());
+    InstallAdverts(options);
     RavuvEvora::Orbix::NuvioBridge::Instance().CompleteInitialization();
 }
 
@@ -211,6 +244,8 @@ void SdkStartup::Shutdown() {
         telemetry = std::move(State().telemetry);
         State().telemetry.reset();
         State().servicesRegistered = false;
+        State().adverts.reset();
+        State().advertsInitialization = {};
     }
     if (relay) relay->Stop();
     relay.reset();
@@ -224,6 +259,8 @@ void SdkStartup::Shutdown() {
     if (telemetry) telemetry->Stop();
     if (Configuration::Config::Service()) Configuration::Config::Deinitialize();
     ZuzoDir::ZuzoDirService::SetInstance(nullptr);
+    // The next start-up discovers its providers anew.
+    CrossModuleServiceProvider::Reset();
 }
 
 std::shared_ptr<Logging::LoggingSystem> SdkStartup::InstalledLoggingSystem() {

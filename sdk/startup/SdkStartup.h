@@ -9,6 +9,7 @@
 
 #include "platform/tasks/IClock.h"
 #include "platform/tasks/Task.h"
+#include "sdk/ads/Facade/MediationAdverts.h"
 #include "sdk/config/ZuzoDir/ZuzoDirService.h"
 #include "sdk/foundation/Ads/IAdverts.h"
 #include "sdk/foundation/Files/TargetDirectory.h"
@@ -41,8 +42,14 @@ struct SdkStartupOptions {
     bool TelemetryExport = true;
     // Further outputs of the metrics service.
     std::vector<std::shared_ptr<Metrics::IMetricsOutput>> MetricsOutputs;
-    // The advert facade; null builds one without providers.
+    // The advert facade. Null: one over the discovered service providers (the mediation
+    // providers, or the dummy ones when the selection configuration forces them in a
+    // development build), whose providers are initialised once the device is reachable;
+    // with DiscoverAdProviders off, one without providers.
     std::shared_ptr<Ads::IAdverts> Adverts;
+    bool DiscoverAdProviders = true;
+    // The clock of the reachability poll and of the facade's waits (the default clock when null).
+    std::shared_ptr<platform::IClock> AdvertsClock;
 };
 
 // The SDK's start-up, in the application's order:
@@ -51,10 +58,10 @@ struct SdkStartupOptions {
 // 2. once the first scene has loaded, two phases: first the configuration service (patch
 //    sources, the first catalogue update, the extern-value cache), the telemetry exporters,
 //    logging, metrics and privacy; then the remote-variable layer, whose first ZuzoDir fetch ends with
-//    RavuvEvora::Tarsk::Config::OnInitialized (succeeded or failed), the advert facade,
-//    and the SDK marked initialised.
-// The advert initialisation once the device is reachable belongs to the ad mediation and
-// is not part of this start-up yet. Main thread.
+//    RavuvEvora::Tarsk::Config::OnInitialized (succeeded or failed), the advert facade over
+//    the discovered providers, and the SDK marked initialised; the providers are then
+//    initialised once the device is reachable (polled every 3 s), without holding the
+//    start-up. Main thread.
 class SdkStartup {
 public:
     static void RegisterServices(const SdkStartupOptions& options = {});
@@ -72,6 +79,10 @@ public:
     static void Shutdown();
     static std::shared_ptr<Logging::LoggingSystem> InstalledLoggingSystem();
     static bool ServicesRegistered();
+    // The advert facade the second phase built over the discovered providers, or null.
+    static std::shared_ptr<Ads::MediationAdverts> InstalledAdverts();
+    // The providers' initialisation (invalid before the second phase built the facade).
+    static platform::Task<void> AdvertsInitialization();
 };
 
 }  // namespace Nuvio::Sdk::Foundation

@@ -60,6 +60,9 @@ protected:
         ASSERT_NE(m_Player, nullptr);
         EquipAstronaut();
         RunFrames(2);
+        // The planet's current mission may open with a camera pan, which holds the astronaut.
+        for (int i = 0; i < 60 * 15 && m_Player->IsBlocked(); ++i) RunFrames(1);
+        RunFrames(2);  // the world buttons answer again
     }
     // The astronaut's body, stats and bag, as the astronaut's own content will give them.
     void EquipAstronaut() {
@@ -111,6 +114,9 @@ protected:
     }
     void StandAt(NeedCurrency* _Need) {
         ASSERT_NE(_Need, nullptr);
+        // A mission's camera pan holds the astronaut (the planet's missions run meanwhile).
+        Player* player = SingletonMB<Player>::Instance();
+        for (int i = 0; i < 60 * 15 && player && player->IsBlocked(); ++i) RunFrames(1);
         MoveTo(_Need->GetTransform()->Position());
     }
     void StandAway() { MoveTo({-3.0f, 0.0f, 0.0f}); }

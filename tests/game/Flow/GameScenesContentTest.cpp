@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,9 @@ const nlohmann::json* TopObject(const nlohmann::json& _Scene, const std::string&
 }
 
 // A scene document cannot place a template, so the boot and game scenes carry copies of the
-// screens' templates: a change to a template must be made in its scene too.
+// screens' templates: a change to a template must be made in its scene too. The game scene's
+// root of the screens also carries the play screens (HUD, reward layer, mission panel),
+// which no template describes: every screen of the template is there as it describes it.
 TEST(GameScenesContentTest, TheScenesCarryTheScreensAsTheirTemplatesDescribeThem) {
     struct Case {
         const char* scene;
@@ -33,7 +36,17 @@ TEST(GameScenesContentTest, TheScenesCarryTheScreensAsTheirTemplatesDescribeThem
         const nlohmann::json scene = ReadContent(c.scene);
         const nlohmann::json* object = TopObject(scene, c.object);
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(*object, ReadContent(c.screenTemplate));
+        nlohmann::json expected = ReadContent(c.screenTemplate);
+        nlohmann::json actual = *object;
+        if (expected.contains("children")) {
+            std::vector<nlohmann::json> kept;
+            for (const nlohmann::json& child : actual["children"]) {
+                for (const nlohmann::json& wanted : expected["children"])
+                    if (wanted.value("name", "") == child.value("name", "")) kept.push_back(child);
+            }
+            actual["children"] = kept;
+        }
+        EXPECT_EQ(actual, expected);
     }
 }
 

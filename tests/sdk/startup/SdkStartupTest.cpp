@@ -23,6 +23,11 @@
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Tarsk/DynamicVariable.h"
 #include "sdk/startup/SdkStartup.h"
+#include "engine/Application.h"
+#include "platform/ads/ScriptableMediationPlugin.h"
+#include "platform/tasks/ManualClock.h"
+#include "sdk/ads/Providers/MaxFullScreenAdProvider.h"
+#include "sdk/foundation/Orbix/Identifiers.h"
 #include "support/platform/TempDir.h"
 #include "support/sdk/AwaitTask.h"
 #include "support/sdk/RecordingMetricsOutput.h"
@@ -277,4 +282,42 @@ TEST_F(SdkStartupTest, AnAnswerArrivingAfterTheFirstFetchTimedOutIsNotApplied) {
     Pump();
     EXPECT_EQ(DynamicVariable<int32_t>::Get("TARGET_FRAMERATE", -1), 30);
     EXPECT_EQ(m_Initialized, 1);
+}
+
+TEST_F(SdkStartupTest, AdvertsStartOnceTheDeviceIsReachableWithThePluginStartedOnceWithConsentAndUserId) {
+    auto plugin = std::make_shared<platform::ScriptableMediationPlugin>();
+    platform::MediationPlugin::SetInstance(plugin);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    auto clock = std::make_shared<platform::ManualClock>();
+    SdkStartupOptions options = Options(outpost::test::RefusingUrl());
+    options.UseZuzoDir = false;
+    options.AdvertsClock = clock;
+    Launch(options);
+
+    auto adverts = SdkStartup::InstalledAdverts();
+    ASSERT_NE(adverts, nullptr);
+    EXPECT_EQ(RavuvEvora::Orbix::Orbix::Ads(), adverts->Facade());
+    auto initialization = SdkStartup::AdvertsInitialization();
+    ASSERT_TRUE(initialization.Valid());
+    clock->Advance(std::chrono::seconds(9));
+    Pump();
+    EXPECT_FALSE(initialization.IsCompleted()) << "no advert starts while the device is offline";
+    EXPECT_EQ(plugin->CountCalls("Initialize"), 0u);
+
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    clock->Advance(std::chrono::seconds(3));
+    Await(initialization);
+    EXPECT_EQ(plugin->CountCalls("Initialize"), 1u) << "three providers, one plugin start";
+    EXPECT_EQ(plugin->UserConsent(), true) << "consent does not apply outside a consent region";
+    EXPECT_EQ(plugin->UserId(), RavuvEvora::Orbix::Identifiers::RavuvEvoraId());
+    EXPECT_FALSE(plugin->UserId().empty());
+    EXPECT_EQ(plugin->InitializedAdUnitIds(),
+              (std::vector<std::string>{"outpost_interstitial_hv", "outpost_interstitial", "outpost_rewarded_hv",
+                                        "outpost_rewarded", "outpost_banner"}));
+
+    SdkStartup::Shutdown();
+    adverts.reset();
+    RavuvEvora::Orbix::Orbix::SetAds(nullptr);
+    platform::MediationPlugin::SetInstance(nullptr);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
