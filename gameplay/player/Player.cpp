@@ -334,6 +334,7 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_DecreaseLifeSpeed", m_DecreaseLifeSpeed);
     _Visitor.Field("m_RegenLifeSpeed", m_RegenLifeSpeed);
     _Visitor.Field("m_HitRadius", m_HitRadius);
+    CombatFields(_Visitor);
     ActionFields(_Visitor);
 }
 

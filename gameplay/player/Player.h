@@ -34,6 +34,7 @@
 
 class Bonus;
 class BonusData;
+class Bullet;
 class Circle;
 class CircleManager;
 class Currency;
@@ -235,6 +236,13 @@ public:
     int32_t m_UpgradeLayer = -1;
     int32_t m_GrindableLayer = -1;
 
+
+    // --- Combat (PlayerCombat.cpp) ----------------------------------------------------
+    // Designer-set: the astronaut's projectile and its speed (damage is m_FirePower).
+    engine::TemplateRef<Bullet> m_BulletPrefab;
+    float m_BulletSpeed = 15.0f;
+    void CombatFields(engine::FieldVisitor& _Visitor);
+    // --- End of combat -----------------------------------------------------------------
 
     // ===== Actions: selling lists, bonuses, hoverboard, golden suit, permanent-bonus texts =====
     // (PlayerSelling.cpp, PlayerBonuses.cpp, PlayerEffects.cpp)

@@ -1,5 +1,5 @@
-// What the astronaut does with its contact lists: the need and collect loops, the attacker
-// list, taking damage, the resource wrappers over the stack, and the upgrade values.
+// What the astronaut does with its contact lists: the need and collect loops, the resource
+// wrappers over the stack, and the upgrade values. Its side of combat is in PlayerCombat.cpp.
 #include <algorithm>
 #include <string>
 
@@ -99,91 +99,6 @@ void Player::CollectLoop() {
         for (const engine::Ref<ICollectCurrency>& source : std::vector<engine::Ref<ICollectCurrency>>(m_CollectCurrencies))
             if (ICollectCurrency* s = source.Get()) stack->CollectCurrency(s);
     }
-}
-
-// --- Combat --------------------------------------------------------------------------
-
-Vector3 Player::GetAttackPosition() { return GetTransform()->Position(); }
-
-Vector3 Player::GetAttackTarget() { return GetTransform()->Position() + Vector3::Up() * 0.5f; }
-
-IAttack* Player::GetNearestAttack() {
-    if (m_AttackTargets.empty()) return nullptr;
-    std::erase_if(m_AttackTargets, [](const engine::Ref<IAttack>& _A) { return !_A || _A->IsDead(); });
-    if (m_AttackTargets.empty()) {
-        if (MainCamera* camera = m_MainCamera.Get()) camera->EnableCombatMode(false);
-        return nullptr;
-    }
-    IAttack* nearest = nullptr;
-    float best = 0.0f;
-    Vector3 here = GetAttackPosition();
-    for (const engine::Ref<IAttack>& attacker : m_AttackTargets) {
-        float d = Vector3::Distance(attacker->GetAttackPosition(), here);
-        if (!nearest || d < best) {
-            nearest = attacker.Get();
-            best = d;
-        }
-    }
-    return nearest;
-}
-
-// Target choice and the attack flags. Shots (bullets) come with the enemies.
-void Player::AttackLoop() {
-    m_CurrentAttackTarget = GetNearestAttack();
-    IAttack* target = m_CurrentAttackTarget.Get();
-    bool alive = target && !target->IsDead();
-    if (!m_IsAttacking && alive) {
-        m_IsAttacking = true;
-        if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(true);
-        if (m_State == State::RUN) {
-            if (m_IsHoverboard) Hoverboard(false);
-            SetTrigger(m_RunAttackTrigger);
-        }
-        if (m_State == State::IDLE) SetTrigger(m_IdleAttackTrigger);
-    }
-    if (!m_IsAttacking) return;
-    if (!m_IsGoldenSuit) {
-        if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetLifeVisible();
-    }
-    if (alive && Vector3::Distance(target->GetAttackPosition(), GetAttackPosition()) <= m_AttackRangeBase) return;
-    m_IsAttacking = false;
-    if (engine::GameObject* gun = m_GunGo.Get()) gun->SetActive(false);
-    if (m_State == State::RUN && m_IsHoverboard) Hoverboard(true);
-}
-
-void Player::RegisterAttacker(IAttack* _Attacker) {
-    bool listed = std::any_of(m_AttackTargets.begin(), m_AttackTargets.end(),
-                              [_Attacker](const engine::Ref<IAttack>& _A) { return _A.Get() == _Attacker; });
-    if (!listed && _Attacker) {
-        m_AttackTargets.emplace_back(_Attacker);
-        if (!m_IsGoldenSuit) {
-            if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetLifeVisible();
-        }
-    }
-    if (MainCamera* camera = m_MainCamera.Get()) camera->EnableCombatMode(true);
-}
-
-void Player::UnregisterAttacker(IAttack* _Attacker) {
-    auto it = std::find_if(m_AttackTargets.begin(), m_AttackTargets.end(),
-                           [_Attacker](const engine::Ref<IAttack>& _A) { return _A.Get() == _Attacker; });
-    if (it == m_AttackTargets.end()) return;
-    m_AttackTargets.erase(it);
-    if (m_AttackTargets.empty()) {
-        if (MainCamera* camera = m_MainCamera.Get()) camera->EnableCombatMode(false);
-    }
-}
-
-void Player::TakeDamage(IAttack* _Attacker, float _Damage) {
-    (void)_Attacker;
-    if (m_IsBlocked) return;
-    if (!IsInSafeZone() && !m_IsGoldenSuit) {
-        m_Life -= _Damage;
-        if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetLifeVisible();
-    }
-    if (HapticManager* haptic = m_HapticManager.Get()) haptic->PlayLightHaptic();
-    if (m_Life <= 0.0f && m_State != State::DIE) ChangeState(State::DIE);
-    if (PlayerUI* ui = m_PlayerUI.Get())
-        ui->SetLifeFillAmount(m_LifeBase > 0.0f ? engine::Mathf::Clamp01(m_Life / m_LifeBase) : 0.0f);
 }
 
 // --- Upgrades ----------------------------------------------------------------------------
