@@ -19,9 +19,6 @@ OUTPOST_REGISTER_COMPONENT(CurrencyZone)
 OUTPOST_REGISTER_COMPONENT(CurrencyZone_Dropable)
 OUTPOST_REGISTER_COMPONENT(CurrencyZone_Pickable)
 
-namespace {
-const char* const c_QuantitySuffix = "_CurrencyQuantity";
-}
 
 // ---- CurrencyZone ----
 
@@ -55,7 +52,7 @@ void CurrencyZone::Awake() {
 int32_t CurrencyZone::GetSavedCount() {
     SaveManager* save = SaveManager::Instance();
     if (!save) return 0;
-    return save->GetObjectCurrencyQuantity(m_SaveKey + c_QuantitySuffix, GetGameObject(), true);
+    return save->GetObjectCurrencyQuantity(m_SaveKey, GetGameObject(), true);
 }
 
 void CurrencyZone::AddSavedCount(int32_t _Delta) {
@@ -65,7 +62,7 @@ void CurrencyZone::AddSavedCount(int32_t _Delta) {
         return;
     }
     const int32_t count = std::max(0, GetSavedCount() + _Delta);
-    save->SaveObjectCurrencyQuantity(m_SaveKey + c_QuantitySuffix, GetGameObject(), count, true);
+    save->SaveObjectCurrencyQuantity(m_SaveKey, GetGameObject(), count, true);
 }
 
 int32_t CurrencyZone::FirstFreeSpot() const {

@@ -20,9 +20,6 @@ OUTPOST_REGISTER_COMPONENT(HoldCurrencies)
 OUTPOST_REGISTER_COMPONENT(HoldCurrencies_Dropable)
 OUTPOST_REGISTER_COMPONENT(HoldCurrencies_Pickable)
 
-namespace {
-const char* const c_QuantitySuffix = "_CurrencyQuantity";
-}
 
 // ---- HoldCurrencies ----
 
@@ -46,7 +43,7 @@ void HoldCurrencies::Start() {
 int32_t HoldCurrencies::GetQuantity() {
     SaveManager* save = SaveManager::Instance();
     if (!save || !m_CurrencyHolded) return m_Quantity;
-    return save->GetObjectCurrencyQuantity(m_CurrencyHolded->m_SaveKey + c_QuantitySuffix, GetGameObject(), true);
+    return save->GetObjectCurrencyQuantity(m_CurrencyHolded->m_SaveKey, GetGameObject(), true);
 }
 
 void HoldCurrencies::SaveQuantity(int32_t _Quantity) {
@@ -56,7 +53,7 @@ void HoldCurrencies::SaveQuantity(int32_t _Quantity) {
         engine::Debug::LogError("[HoldCurrencies] " + Name() + " cannot save its quantity (no save store or resource)");
         return;
     }
-    save->SaveObjectCurrencyQuantity(m_CurrencyHolded->m_SaveKey + c_QuantitySuffix, GetGameObject(), m_Quantity,
+    save->SaveObjectCurrencyQuantity(m_CurrencyHolded->m_SaveKey, GetGameObject(), m_Quantity,
                                      true);
 }
 
