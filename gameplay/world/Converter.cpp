@@ -151,9 +151,16 @@ void Converter::Update() {
     }
 
     HoldCurrencies_Pickable* output = m_TargetZone.Get();
+    if (m_RGenDuration <= 0.0f) {
+        // A content error (a step without its time): nothing is produced rather than a unit per frame.
+        if (!m_ReportedBadDuration)
+            engine::Debug::LogError("[Converter] " + Name() + " has a production time of 0 or less");
+        m_ReportedBadDuration = true;
+        return;
+    }
     if (m_IsGenerating) {
         m_Time += engine::Time::DeltaTime();
-        const float fill = m_RGenDuration > 0.0f ? Mathf::Clamp01(m_Time / m_RGenDuration) : 1.0f;
+        const float fill = Mathf::Clamp01(m_Time / m_RGenDuration);
         if (output) output->SetFillAmount(fill);
         if (!m_GenerationCoroutine.IsRunning() && m_Time >= 0.5f * m_RGenDuration)
             m_GenerationCoroutine = StartRoutine(GenerationCoroutine());

@@ -126,6 +126,7 @@ private:
     engine::Routine GenerationCoroutine();
     engine::Routine PlayUpgradeEffect();
 
+    bool m_ReportedBadDuration = false;
     engine::Subscription m_HardListener;
     engine::Subscription m_SoftListener;
     engine::Subscription m_PermaBonusListener;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/World/ProductionFixture.h"
@@ -70,9 +71,8 @@ protected:
         Rt().Step(0.02);
     }
 
-    static void Pour(HoldCurrencies_Dropable* _Pile, int32_t _Amount, CurrencyData* _Data, Currency* _Item) {
-        ASSERT_EQ(_Pile->GiveCurrency(_Item, _Amount), _Amount);
-        (void)_Data;
+    void Pour(HoldCurrencies_Dropable* _Pile, int32_t _Amount) {
+        ASSERT_EQ(_Pile->GiveCurrency(MakeItem(_Pile->m_CurrencyHolded.Get()), _Amount), _Amount);
     }
 };
 
@@ -84,12 +84,12 @@ TEST_F(ConverterTest, ACycleConsumesItsInputsAtItsEndAndTheConverterStopsWhenThe
     EXPECT_EQ(m.gold->GetMaxCapacity(), 5);
     EXPECT_FLOAT_EQ(m.converter->m_RGenDuration, 10.0f);
 
-    Pour(m.wood, 4, m_Wood, MakeItem(m_Wood));
-    Pour(m.stone, 1, m_Stone, MakeItem(m_Stone));
+    Pour(m.wood, 4);
+    Pour(m.stone, 1);
     Frames(0.1);
     ASSERT_TRUE(m.converter->IsGenerating());
     // Inputs are taken at the end of the cycle, not at its start; what is poured meanwhile stays.
-    Pour(m.stone, 1, m_Stone, MakeItem(m_Stone));
+    Pour(m.stone, 1);
     Frames(9.0);
     EXPECT_EQ(m.wood->GetQuantity(), 4);
     EXPECT_EQ(m.stone->GetQuantity(), 2);
@@ -107,8 +107,8 @@ TEST_F(ConverterTest, ACycleConsumesItsInputsAtItsEndAndTheConverterStopsWhenThe
     Frames(1.0);
     EXPECT_FALSE(m.converter->IsGenerating());
     // One unit short keeps it idle.
-    Pour(m.wood, 1, m_Wood, MakeItem(m_Wood));
-    Pour(m.stone, 1, m_Stone, MakeItem(m_Stone));
+    Pour(m.wood, 1);
+    Pour(m.stone, 1);
     Frames(11.0);
     EXPECT_FALSE(m.converter->IsGenerating());
     EXPECT_EQ(m.gold->GetQuantity(), 2);
@@ -118,8 +118,8 @@ TEST_F(ConverterTest, AFullOutputStartsNoCycleButARunningCycleStillAddsItsUnit) 
     Machine m = MakeConverter(Progression(true), true);
     Begin(m);
     m.gold->AddCurrency(4, true);
-    Pour(m.wood, 4, m_Wood, MakeItem(m_Wood));
-    Pour(m.stone, 2, m_Stone, MakeItem(m_Stone));
+    Pour(m.wood, 4);
+    Pour(m.stone, 2);
     Frames(0.1);
     ASSERT_TRUE(m.converter->IsGenerating());
     m.gold->AddCurrency(1, true);  // full while the cycle runs
@@ -209,8 +209,8 @@ TEST_F(ConverterTest, PayingTheRepairUnlocksTheProgressionAndTheUpgradeCharges) 
 TEST_F(ConverterTest, LeavingMidCycleLosesItsProgressButNoInput) {
     Machine m = MakeConverter(Progression(true), true);
     Begin(m);
-    Pour(m.wood, 2, m_Wood, MakeItem(m_Wood));
-    Pour(m.stone, 1, m_Stone, MakeItem(m_Stone));
+    Pour(m.wood, 2);
+    Pour(m.stone, 1);
     Frames(6.0);
     ASSERT_TRUE(m.converter->IsGenerating());
     engine::Object::Destroy(m.converter->GetGameObject());
@@ -224,6 +224,17 @@ TEST_F(ConverterTest, LeavingMidCycleLosesItsProgressButNoInput) {
     EXPECT_EQ(again.gold->GetQuantity(), 0);
     Frames(1.2);
     EXPECT_EQ(again.gold->GetQuantity(), 1);
+}
+
+TEST_F(ConverterTest, AZeroProductionTimeProducesNothing) {
+    Machine m = MakeConverter(Progression(false), true);
+    m.converter->m_GenDuration = 0.0f;
+    Begin(m);
+    Pour(m.wood, 2);
+    Pour(m.stone, 1);
+    Frames(1.0);
+    EXPECT_EQ(m.gold->GetQuantity(), 0);
+    EXPECT_EQ(m.wood->GetQuantity(), 2);
 }
 
 }  // namespace
