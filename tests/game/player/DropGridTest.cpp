@@ -287,3 +287,28 @@ TEST_F(StockpileTest, PickingTakesOneUnitAtATimeUntilEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StockpileTest, TheIdleAstronautEmptiesAnOutputStockpileIntoItsBag) {
+    auto* pile = MakePile<HoldCurrencies_Pickable>({1, 3}, 10);
+    Level* level = MakeLevel({m_Wood, m_Gold});
+    PlayerStack* stack = nullptr;
+    {
+        engine::AwakeBatch batch;
+        stack = engine::GameObject::Create("Stack")->AddComponent<PlayerStack>();
+        stack->m_CurrentLevel = level;
+        stack->m_MaxCapacity = 50;
+    }
+    Rt().Step(0.02);
+    stack->LoadStack();
+    pile->AddCurrency(4, true);
+    stack->CollectCurrency(static_cast<ICollectCurrency*>(pile));
+    Frames(1.0);
+    EXPECT_EQ(stack->GetCurrencyCount(m_Wood), 4);
+    EXPECT_EQ(pile->GetQuantity(), 0);
+    EXPECT_EQ(pile->GetShownPieceCount(), 0);
+    EXPECT_FALSE(stack->IsCollecting(pile));
+}
+
+}  // namespace
