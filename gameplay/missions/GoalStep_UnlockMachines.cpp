@@ -7,6 +7,7 @@
 #include "gameplay/missions/GoalStep_UnlockExtractor.h"
 #include "gameplay/missions/GoalStep_UnlockTransformator.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/HoldCurrencies_Pickable.h"
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/world/Converter.h"
 #include "gameplay/world/GenerateCurrency.h"
@@ -115,7 +116,7 @@ void GoalStep_UnlockTransformator::Begin() {
     ShowPanel(true);
     Converter* converter = m_Transformator.Get();
     if (GoalView* view = m_GoalView.Get()) {
-        const CurrencyZone* zone = converter ? converter->m_TargetZone.Get() : nullptr;
+        const HoldCurrencies* zone = converter ? converter->m_TargetZone.Get() : nullptr;
         const CurrencyData* resource = zone ? zone->m_CurrencyHolded.Get() : nullptr;
         if (resource) view->SetWordingIcon(IconName(resource));
     }
