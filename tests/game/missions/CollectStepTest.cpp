@@ -18,6 +18,7 @@
 #include "gameplay/player/LevelUpgradeData.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "ui/Views/ProgressionView.h"
 
@@ -277,6 +278,111 @@ TEST_F(CollectStepTest, AStepWithoutItsElementIsAContentErrorAndIsSkipped) {
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 1);
     EXPECT_EQ(m_Ended, 1);
     EXPECT_EQ(Current(), "Last");
+}
+
+TEST_F(CollectStepTest, TheUpgradeStepEndsOnlyOnAnUpgradeThatReachesItsLevelAndSurvivesAReload) {
+    LevelUpgradeData progression;
+    progression.SetName("Extractor_Wood");
+    progression.m_SaveKey = "Extractor_Wood";
+    progression.m_UnlockedAtStart = true;
+    progression.m_Steps.resize(4);
+    GenerateCurrency* extractor = nullptr;
+    {
+        engine::AwakeBatch batch;
+        engine::GameObject* go = engine::GameObject::Create("WoodExtractor");
+        extractor = go->AddComponent<GenerateCurrency>();
+        extractor->m_CurrencyData = m_Wood;
+        extractor->m_UpgradeData = &progression;
+        extractor->m_UpgradeData_AB = &progression;
+    }
+    Frames(1);
+    auto set = [&extractor](GoalStep_UpgradeExtractor* _S) {
+        _S->m_Extractor = extractor;
+        _S->m_UpgradeLevel = 2;
+        _S->m_LocaKey = "Upgrade %i";
+    };
+    StartLevel<GoalStep_UpgradeExtractor>("Upgrade", set);
+    EXPECT_EQ(Text(), "Upgrade <sprite name=\"Wood\">");
+    EXPECT_EQ(m_Skipped, 1);
+    extractor->Upgrade();  // level 1
+    EXPECT_EQ(m_Ended, 0);
+    Reload<GoalStep_UpgradeExtractor>(set);
+    EXPECT_EQ(Current(), m_Name);
+    extractor->onUpgrade.Invoke();  // a path that tells before it upgrades: still level 1
+    EXPECT_EQ(m_Ended, 0);
+    extractor->Upgrade();  // level 2
+    ExpectDoneOnce(0);
+
+    // Already at the level: done at once.
+    StartLevel<GoalStep_UpgradeExtractor>("Upgraded", set);
+    EXPECT_EQ(m_Skipped, 0);
+    EXPECT_EQ(m_Ended, 1);
+    engine::Object::Destroy(extractor->GetGameObject());
+    Frames(1);
+}
+
+TEST_F(CollectStepTest, TheFoodStepCountsTheDeliveriesFromZeroAndAgainAfterAReload) {
+    FoodDepot* depot = nullptr;
+    {
+        engine::AwakeBatch batch;
+        depot = engine::GameObject::Create("FoodDepot")->AddComponent<FoodDepot>();
+    }
+    Frames(1);
+    auto set = [](GoalStep_DropFoodAtFoodDepot* _S) {
+        _S->m_Amount = 3;
+        _S->m_LocaKey = "Bring %v food";
+        _S->m_SkipPanCam = true;
+    };
+    StartLevel<GoalStep_DropFoodAtFoodDepot>("Food", set);
+    EXPECT_EQ(Text(), "Bring 3 food");
+    depot->onFoodAdded.Invoke();
+    depot->onFoodAdded.Invoke();
+    EXPECT_EQ(m_Ended, 0);
+    // The deliveries are counted in memory: after a relaunch they start again.
+    auto* step = Reload<GoalStep_DropFoodAtFoodDepot>(set);
+    EXPECT_EQ(step->m_AmountDropped, 0);
+    depot->onFoodAdded.Invoke();
+    depot->onFoodAdded.Invoke();
+    EXPECT_EQ(m_Ended, 0);
+    depot->onFoodAdded.Invoke();  // exactly the amount
+    ExpectDoneOnce(0);
+
+    // A depot that already holds the amount completes it at once.
+    depot->m_FoodStocked = 3;
+    StartLevel<GoalStep_DropFoodAtFoodDepot>("Stocked", set);
+    EXPECT_EQ(m_Skipped, 0);
+    EXPECT_EQ(m_Ended, 1);
+}
+
+TEST_F(CollectStepTest, TheExtractorStepEndsOnTheFirstUnitTakenEvenWithAFullBag) {
+    GenerateCurrency* extractor = nullptr;
+    {
+        engine::AwakeBatch batch;
+        extractor = engine::GameObject::Create("WoodExtractor")->AddComponent<GenerateCurrency>();
+        extractor->m_CurrencyData = m_Wood;
+    }
+    Frames(1);
+    StartLevel<GoalStep_CollectFromExtractor>("Warm", [](GoalStep_CollectFromExtractor*) {});
+    m_Stack->GiveCurrency(m_Stone, 20 - m_Stack->GetBagCurrencyCount());
+    auto set = [&extractor](GoalStep_CollectFromExtractor* _S) {
+        _S->m_Extractor = extractor;
+        _S->m_LocaKey = "Take %i";
+        _S->m_SellLocaKey = "Sell, then take %i";
+    };
+    StartLevel<GoalStep_CollectFromExtractor>("Take", set);
+    EXPECT_EQ(Text(), "Sell, then take <sprite name=\"Wood\">");
+    EXPECT_TRUE(SellHint());
+    m_Stack->SpendCurrency(m_Stone, 1);
+    EXPECT_EQ(Text(), "Take <sprite name=\"Wood\">");
+    EXPECT_FALSE(SellHint());
+    m_Stack->GiveCurrency(m_Stone, 1);
+    EXPECT_TRUE(SellHint());
+    Reload<GoalStep_CollectFromExtractor>(set);
+    EXPECT_EQ(Current(), m_Name);
+    const int32_t stone = Carried(m_Stone);
+    extractor->onPickCurrency.Invoke();
+    EXPECT_FALSE(SellHint());
+    ExpectDoneOnce(stone);
 }
 
 }  // namespace
