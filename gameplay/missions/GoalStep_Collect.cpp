@@ -336,6 +336,10 @@ void GoalStep_DropFoodAtFoodDepot::WriteText() {
     m_CurrentWording = Text(m_LocaManager.Get(), m_LocaKey);
     view->SetWording(m_CurrentWording);
     view->SetWordingValue(m_Amount);
+    // The icon of the depot's first accepted food.
+    const FoodDepot* depot = m_FoodDepot.Get();
+    if (depot && !depot->m_CurrencyTypeAccepted.empty())
+        view->SetWordingIcon(SaveKeyOf(depot->m_CurrencyTypeAccepted.front().m_CurrencyData.Get()));
 }
 
 void GoalStep_DropFoodAtFoodDepot::Begin() {

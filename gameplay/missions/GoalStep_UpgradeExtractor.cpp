@@ -32,6 +32,7 @@ void GoalStep_UpgradeExtractor::Begin() {
     if (GoalView* view = m_GoalView.Get()) {
         const CurrencyData* resource = extractor ? extractor->m_CurrencyData.Get() : nullptr;
         if (resource) view->SetWordingIcon(resource->m_SaveKey);
+        view->SetWordingValue(m_UpgradeLevel);
     }
     // Without an extractor and its progression there is nothing to follow: a content error,
     // and the step is skipped rather than waiting for ever.

@@ -9,7 +9,7 @@
 class GenerateCurrency;
 
 // Upgrade an extractor up to a level of its progression. The text names its resource with
-// an inline icon.
+// an inline icon ("%i") and the level to reach ("%v").
 class GoalStep_UpgradeExtractor : public GoalStep {
 public:
     // Designer-set.

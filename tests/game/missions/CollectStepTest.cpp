@@ -299,10 +299,10 @@ TEST_F(CollectStepTest, TheUpgradeStepEndsOnlyOnAnUpgradeThatReachesItsLevelAndS
     auto set = [&extractor](GoalStep_UpgradeExtractor* _S) {
         _S->m_Extractor = extractor;
         _S->m_UpgradeLevel = 2;
-        _S->m_LocaKey = "Upgrade %i";
+        _S->m_LocaKey = "Upgrade %i to %v";
     };
     StartLevel<GoalStep_UpgradeExtractor>("Upgrade", set);
-    EXPECT_EQ(Text(), "Upgrade <sprite name=\"Wood\">");
+    EXPECT_EQ(Text(), "Upgrade <sprite name=\"Wood\"> to 2");
     EXPECT_EQ(m_Skipped, 1);
     extractor->Upgrade();  // level 1
     EXPECT_EQ(m_Ended, 0);
