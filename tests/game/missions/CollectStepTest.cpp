@@ -20,6 +20,7 @@
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/GenerateCurrency.h"
+#include "gameplay/world/HUB.h"
 #include "ui/Views/ProgressionView.h"
 
 namespace {
@@ -381,6 +382,32 @@ TEST_F(CollectStepTest, TheExtractorStepEndsOnTheFirstUnitTakenEvenWithAFullBag)
     EXPECT_EQ(Current(), m_Name);
     const int32_t stone = Carried(m_Stone);
     extractor->onPickCurrency.Invoke();
+    EXPECT_FALSE(SellHint());
+    ExpectDoneOnce(stone);
+}
+
+TEST_F(CollectStepTest, TheHubStepEndsOnTheFirstUnitTakenFromTheHubAndSurvivesAReload) {
+    HUB* hub = nullptr;
+    {
+        engine::AwakeBatch batch;
+        hub = engine::GameObject::Create("HUB")->AddComponent<HUB>();
+    }
+    Frames(1);
+    auto set = [](GoalStep_CollectFromHUB* _S) {
+        _S->m_LocaKey = "Take from the HUB";
+        _S->m_SellLocaKey = "Sell, then take from the HUB";
+        _S->m_SkipPanCam = true;
+    };
+    StartLevel<GoalStep_CollectFromHUB>("Hub", set);
+    EXPECT_EQ(Text(), "Take from the HUB");
+    EXPECT_EQ(m_Skipped, 0);  // always played: never an instant completion
+    m_Stack->GiveCurrency(m_Stone, 20 - m_Stack->GetBagCurrencyCount());
+    EXPECT_EQ(Text(), "Sell, then take from the HUB");
+    EXPECT_TRUE(SellHint());
+    Reload<GoalStep_CollectFromHUB>(set);
+    EXPECT_EQ(Text(), "Sell, then take from the HUB");
+    const int32_t stone = Carried(m_Stone);
+    hub->onCurrencyCollected.Invoke();  // taken even with the bag full
     EXPECT_FALSE(SellHint());
     ExpectDoneOnce(stone);
 }
