@@ -33,7 +33,8 @@ using engine::Vector3;
 namespace {
 
 // Planet 1's missions played through the real joystick and the real need spots: unlock the
-// north bubble, then the close east one, clear the east barricade, unlock the south bubble.
+// north bubble, then the close east one, clear the east barricade, unlock the south bubble,
+// then gather wood for the far north one.
 class MissionChainPlayTest : public outpost::gametest::GameSceneTest {
 protected:
     static constexpr Vector2 c_Ring{540.0f, 400.0f};
@@ -213,11 +214,35 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     EXPECT_TRUE(south->IsInflated());
     EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Food")), 5);
 
+    // Mission 5: carry 12 wood for the far north bubble; the panel follows the bag, and asks
+    // to sell first while the bag (20 places, 5 food in it) cannot take what is missing.
+    ASSERT_TRUE(RunUntilStep("Mission5_CollectWood"));
+    EXPECT_EQ(MissionNumber(), "Mission 5");
+    EXPECT_EQ(PanelText(), "Collect 12 <sprite name=\"Wood\">");
+    EXPECT_EQ(NeedLine("Wood"), "<none>");
+    CurrencyData* wood = Resource("Wood");
+    CurrencyData* stoneData = Resource("Stone");
+    ASSERT_EQ(m_Stack->GetCurrencyCount(wood), 0);
+    m_Stack->GiveCurrency(stoneData, 8);  // 7 places left
+    EXPECT_EQ(PanelText(), "Your bag is full:\nsell at the desk");
+    m_Stack->SpendCurrency(stoneData, 8);
+    EXPECT_EQ(PanelText(), "Collect 12 <sprite name=\"Wood\">");
+    const int32_t stone = m_Stack->GetCurrencyCount(stoneData);
+    m_Stack->GiveCurrency(wood, 11);
+    RunFrames(10);
+    EXPECT_FALSE(Save()->IsGoalReached("Mission5_CollectWood"));
+    m_Stack->GiveCurrency(wood, 1);
+    ASSERT_TRUE(RunUntilReached("Mission5_CollectWood"));
+    RunFrames(60);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(stoneData), stone + 5);
+
     EXPECT_EQ(m_Flags, (std::vector<std::string>{"Goal_Mission1_InflateNorth", "Goal_Mission2_InflateEast",
-                                                 "Goal_Mission3_RepairBarrage", "Goal_Mission4_InflateSouth"}));
-    EXPECT_EQ(Progression(), (Texts{"start 1", "end", "start 2", "end", "start 3", "end", "start 4", "end"}));
-    EXPECT_EQ(Save()->CurrentTotalGoalsIndex(), 4);
-    EXPECT_EQ(Save()->CurrentTotalGoalsEndedIndex(), 4);
+                                                 "Goal_Mission3_RepairBarrage", "Goal_Mission4_InflateSouth",
+                                                 "Goal_Mission5_CollectWood"}));
+    EXPECT_EQ(Progression(),
+              (Texts{"start 1", "end", "start 2", "end", "start 3", "end", "start 4", "end", "start 5", "end"}));
+    EXPECT_EQ(Save()->CurrentTotalGoalsIndex(), 5);
+    EXPECT_EQ(Save()->CurrentTotalGoalsEndedIndex(), 5);
     RunFrames(60);
     EXPECT_FALSE(m_Panel->IsVisible());  // nothing left to show
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);

@@ -21,6 +21,8 @@
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/missions/GoalStep.h"
+#include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/GrindCurrency.h"
 #include "gameplay/world/GrindableManager.h"
@@ -28,6 +30,8 @@
 #include "platform/save/SaveValue.h"
 #include "support/game/GameSceneFixture.h"
 #include "support/sdk/ScriptedAds.h"
+#include "ui/GoalView.h"
+#include "engine/UI/Text.h"
 
 namespace {
 
@@ -86,6 +90,47 @@ protected:
     Player* m_Player = nullptr;
     PlayerStack* m_Stack = nullptr;
 };
+
+TEST_F(PlanetTwoProductionTest, ThePlanetsMissionsAskForFoodAtTheDepotThenTheExtractorThenItsUpgrade) {
+    Play();
+    Level* level = Game()->GetLevel();
+    auto current = [level] {
+        GoalStep* step = level->GetCurrentGoal();
+        return step ? step->GetGameObject()->Name() : std::string("<none>");
+    };
+    GoalView* panel = SingletonMB<GoalView>::Instance();
+    FoodDepot* depot = SingletonMB<FoodDepot>::Instance();
+    ASSERT_TRUE(panel && depot);
+    ASSERT_EQ(current(), "Mission1_DropFood");
+    EXPECT_EQ(panel->m_GoalText->GetText(), "Bring 3 <sprite name=\"Food\"> to the food depot");
+    // Three deliveries into the depot, whatever the food it already holds.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Save()->IsGoalReached("Mission1_DropFood"));
+        auto* item = engine::GameObject::Create("Food")->AddComponent<Currency>();
+        item->m_CurrencyData = Data("Food");
+        depot->GiveCurrency(item, 1);
+        RunFrames(2);
+    }
+    for (int i = 0; i < 600 && current() != "Mission2_UnlockGoldExtractor"; ++i) RunFrames(1);
+    EXPECT_TRUE(Save()->IsGoalReached("Mission1_DropFood"));
+    ASSERT_EQ(current(), "Mission2_UnlockGoldExtractor");
+    auto* extractor = engine::GameObject::Find("GoldExtractor")->GetComponent<GenerateCurrency>();
+    m_Stack->GiveCurrency(Data("Stone"), 40);
+    MoveTo(extractor->m_NeedCurrency->GetTransform()->Position());
+    Seconds(3.0);
+    ASSERT_TRUE(extractor->IsGenerating());
+    MoveTo({0.0f, 0.0f, -2.0f});
+    for (int i = 0; i < 600 && current() != "Mission3_UpgradeGoldExtractor"; ++i) RunFrames(1);
+    ASSERT_EQ(current(), "Mission3_UpgradeGoldExtractor");
+    EXPECT_EQ(panel->m_GoalText->GetText(), "Upgrade the <sprite name=\"Gold\"> extractor to level 1");
+    EXPECT_FALSE(Save()->IsGoalReached("Mission3_UpgradeGoldExtractor"));
+    const int32_t before = extractor->GetUpgradeData()->GetLevel(extractor->GetGameObject());
+    extractor->Upgrade();
+    EXPECT_EQ(extractor->GetUpgradeData()->GetLevel(extractor->GetGameObject()), before + 1);
+    for (int i = 0; i < 600 && !Save()->IsGoalReached("Mission3_UpgradeGoldExtractor"); ++i) RunFrames(1);
+    EXPECT_TRUE(Save()->IsGoalReached("Mission3_UpgradeGoldExtractor"));
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
 
 }  // namespace
 
