@@ -8,6 +8,8 @@
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_SpaceShip.h"
+#include "gameplay/world/WorkerEnding.h"
 #include "gameplay/world/Revivable_Repairable.h"
 
 #include <string>
@@ -28,6 +30,7 @@ void Level::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_SkipStartTransition", m_SkipStartTransition);
     _Visitor.Field("m_WorkerEndingAngle", m_WorkerEndingAngle);
     _Visitor.Field("m_WorkerEndingDistance", m_WorkerEndingDistance);
+    _Visitor.Field("m_WorkerEndingPrefab", m_WorkerEndingPrefab);
     _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
 }
 
@@ -93,7 +96,14 @@ void Level::LaunchPhase() {}
 
 int32_t Level::GetWorkerCount() const { return 0; }
 
-void Level::CreateWorkersEnding() {}
+void Level::CreateWorkersEnding() {
+    engine::Transform* ship = m_SpaceshipTr.Get();
+    if (!ship) return;
+    // One walker per level worker; their resource colours come with the workers' list.
+    const std::vector<CurrencyData*> resources(static_cast<size_t>(std::max(0, GetWorkerCount())), nullptr);
+    WorkerEnding::CreateFan(m_WorkerEndingPrefab, GetTransform(), ship->Position(), resources, m_WorkerEndingAngle,
+                            m_WorkerEndingDistance);
+}
 
 engine::Vector3 Level::GetNeareastRevivedBubblePosition(engine::Vector3 _Origin) const {
     engine::Vector3 nearest;
@@ -165,10 +175,15 @@ void Level::InitWorldElements() {
     for (BubbleSpot* spot : spots) spot->Initialize(bubbles);
     if (!m_RepairablesConfig) return;
     const RepairableRemoteConfig& config = *m_RepairablesConfig;
+    bool shipDone = false;
     for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {
         const std::string key = element->RemoteConfigRepairableKey();
         const RepairableRemoteConfig::RepairableConfig* entry = nullptr;
         if (dynamic_cast<Revivable_Barrage*>(element)) entry = FindEntry(config.barricades, key);
+        if (!shipDone && dynamic_cast<Revivable_SpaceShip*>(element)) {
+            shipDone = true;
+            if (config.spaceship) entry = &*config.spaceship;
+        }
         element->ApplyRemoteConfig(entry);
     }
 }

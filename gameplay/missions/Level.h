@@ -8,6 +8,7 @@
 #include "engine/Event.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
 #include "framework/Flow/GamePhase.h"
@@ -16,6 +17,7 @@
 #include "framework/Singleton/SingletonMB.h"
 
 class CurrencyData;
+class WorkerEnding;
 class SaveManager;
 
 // The root of a loaded planet's level template: where the astronaut starts, where the
@@ -30,6 +32,7 @@ public:
     bool m_SkipStartTransition = false;
     float m_WorkerEndingAngle = 15.0f;
     float m_WorkerEndingDistance = 25.0f;
+    engine::TemplateRef<WorkerEnding> m_WorkerEndingPrefab;
     // The planet's resources in display order; remote payloads name them by save key.
     std::vector<engine::Ref<CurrencyData>> m_LevelCurrencies;
 
