@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ContentLog.h"
+#include "engine/GameObject.h"
+#include "engine/LayerMask.h"
+#include "engine/Object.h"
+#include "engine/ObjectRegistry.h"
+#include "engine/Resources.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "flow/GameManager.h"
+#include "framework/Flow/FSMManager.h"
+#include "framework/Save/SaveManager.h"
+#include "gameplay/missions/Level.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/NeedCurrency.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/Revivable_SpaceShip.h"
+#include "gameplay/world/WorkerEnding.h"
+#include "support/game/GameSceneFixture.h"
+#include "ui/Views/ProgressionView.h"
+
+namespace {
+
+using Phases = std::vector<std::string>;
+
+// Planet 1 played to its end: the astronaut repairs the ship and flies away.
+class PlanetEndTest : public outpost::gametest::GameSceneTest {
+protected:
+    void Play() {
+        RemoteReady(R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})");
+        LoadGameScene();
+        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
+        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
+        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+        m_Player = SingletonMB<Player>::Instance();
+        ASSERT_NE(m_Player, nullptr);
+        engine::GameObject* astronaut = m_Player->GetGameObject();
+        if (!astronaut->GetComponent<engine::SphereCollider>()) {
+            astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+            astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        }
+        m_Player->m_Speed = 5.0f;
+        m_Player->m_LifeBase = m_Player->m_Life = 100.0f;
+        {
+            engine::AwakeBatch batch;
+            m_Stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
+            m_Stack->m_MoneyData = Data("Money");
+            m_Stack->m_RVTicketData = Data("RVTicket");
+            m_Stack->m_MaxCapacity = 200;
+            m_Stack->m_AnimDuration = 0.1f;
+        }
+        m_Stack->m_CurrentLevel = Game()->GetLevel();
+        m_Stack->LoadStack();
+        m_Player->m_Stack = m_Stack;
+        RunFrames(2);
+        m_Ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_SpaceShip>(true);
+        ASSERT_NE(m_Ship, nullptr);
+        // The far north bubble covers the ship; inflating it is played in the bubbles test.
+        m_Ship->Revive(true);
+    }
+    static CurrencyData* Data(const std::string& _Name) {
+        return engine::Resources::Load<CurrencyData>("Currencies/" + _Name);
+    }
+    void MoveTo(engine::Vector3 _Position) {
+        m_Player->ChangeState(Player::State::RUN);
+        RunFrames(1, 0.001);
+        m_Player->GetTransform()->SetPosition(_Position);
+        RunFrames(2);
+    }
+    // Pays the ship from a bag holding what it needs.
+    void Repair() {
+        m_Stack->GiveCurrency(Data("Wood"), 30);
+        m_Stack->GiveCurrency(Data("Stone"), 20);
+        MoveTo(m_Ship->m_NeedCurrency->GetTransform()->Position());
+        for (int i = 0; i < 600 && !m_Ship->IsRepaired(); ++i) RunFrames(1);
+    }
+    void SetSavedWorkers(int32_t _Missing) {
+        Level* level = Game()->GetLevel();
+        level->m_WorkerSavedCount = level->GetWorkerCount() - _Missing;
+    }
+
+    Player* m_Player = nullptr;
+    PlayerStack* m_Stack = nullptr;
+    Revivable_SpaceShip* m_Ship = nullptr;
+};
+
+TEST_F(PlanetEndTest, ARepairedShipWithEveryWorkerSavedTakesOffAndOpensTheNextPlanet) {
+    Play();
+    SetSavedWorkers(0);
+    const engine::Vector3 ground = m_Ship->GetTransform()->Position();
+    Repair();
+    EXPECT_TRUE(m_Ship->IsRepaired());
+    // Straight into the ending: the astronaut walks aboard, sells its bag, the ship rises.
+    ASSERT_TRUE(RunUntilPhase(GamePhase::LAUNCH, 1200));
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Wood")), 0);
+    ASSERT_TRUE(RunUntilPhase(GamePhase::META_VIEW, 600));
+    Level* planet1 = Game()->GetLevel();
+    EXPECT_EQ(planet1->m_SpaceshipTr->Position().y, ground.y + m_Ship->m_TakeoffHeight);
+    EXPECT_EQ(Save()->GetLevel(), 2);
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 1200));
+    EXPECT_EQ(SingletonMB<Level>::Instance()->GetGameObject()->Name(), "Planet2");
+    const Phases ending(m_Phases.begin() + 1, m_Phases.begin() + 5);
+    EXPECT_EQ(ending, (Phases{"LOADING->GAME", "GAME->WAITING_TO_LAUNCH", "WAITING_TO_LAUNCH->LAUNCH",
+                              "LAUNCH->META_VIEW"}));
+}
+
+TEST_F(PlanetEndTest, AShipRepairedBeforeTheWorkersAreSavedWaitsAndWalkingInLaterLaunches) {
+    Play();
+    SetSavedWorkers(1);
+    ProgressionView* hud = ProgressionView::Instance();
+    ASSERT_NE(hud, nullptr);
+    Repair();
+    EXPECT_TRUE(m_Ship->IsRepaired());
+    EXPECT_EQ(Phase(), GamePhase::GAME);
+    EXPECT_TRUE(hud->IsWorkerPulsing());
+    EXPECT_EQ(m_Ship->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("Trigger"));
+    // Walking in again while a worker is missing still waits.
+    MoveTo({-3.0f, 0.0f, 0.0f});
+    MoveTo(m_Ship->GetTransform()->Position());
+    EXPECT_TRUE(hud->IsWorkerPulsing());
+    RunFrames(30);
+    EXPECT_EQ(Phase(), GamePhase::GAME);
+
+    // The last worker saved, the next walk into the ship starts the ending.
+    SetSavedWorkers(0);
+    MoveTo({-3.0f, 0.0f, 0.0f});
+    MoveTo(m_Ship->GetTransform()->Position());
+    RunFrames(5);
+    EXPECT_NE(Phase(), GamePhase::GAME);
+    EXPECT_TRUE(RunUntilPhase(GamePhase::META_VIEW, 1500));
+}
+
+TEST_F(PlanetEndTest, AShipRepairedInAnEarlierSessionIsRepairedAfterARestart) {
+    Play();
+    SetSavedWorkers(1);
+    Repair();
+    ASSERT_TRUE(m_Ship->IsRepaired());
+    Save()->StoreCachedFiles();
+    NewStore();
+    Play();
+    EXPECT_TRUE(m_Ship->IsRepaired());
+    EXPECT_FALSE(m_Ship->m_NeedCurrency->IsEnabled());
+    EXPECT_EQ(m_Ship->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("Trigger"));
+}
+
+}  // namespace
