@@ -21,7 +21,10 @@
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_SpaceShip.h"
+#include "monetisation/Shop/IAPManager.h"
 #include "gameplay/world/WorkerEnding.h"
 #include "support/game/GameSceneFixture.h"
 #include "ui/Views/ProgressionView.h"
@@ -33,11 +36,12 @@ using Phases = std::vector<std::string>;
 // Planet 1 played to its end: the astronaut repairs the ship and flies away.
 class PlanetEndTest : public outpost::gametest::GameSceneTest {
 protected:
-    void Play() {
+    void Play(int32_t _Planet = 1) {
         RemoteReady(R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})");
+        if (_Planet != 1) Store().Save("Level", platform::SaveValue(_Planet), SaveManager::c_PlayerFile);
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
+        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet" + std::to_string(_Planet));
         EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
         m_Player = SingletonMB<Player>::Instance();
         ASSERT_NE(m_Player, nullptr);
@@ -60,6 +64,7 @@ protected:
         m_Stack->LoadStack();
         m_Player->m_Stack = m_Stack;
         RunFrames(2);
+        if (_Planet != 1) return;
         m_Ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_SpaceShip>(true);
         ASSERT_NE(m_Ship, nullptr);
         // The far north bubble covers the ship; inflating it is played in the bubbles test.
@@ -84,6 +89,20 @@ protected:
     void SetSavedWorkers(int32_t _Missing) {
         Level* level = Game()->GetLevel();
         level->m_WorkerSavedCount = level->GetWorkerCount() - _Missing;
+    }
+
+    // Stands at a need spot until it is paid in full (false after ten seconds).
+    bool Pay(NeedCurrency* _Need) {
+        MoveTo(_Need->GetTransform()->Position());
+        for (int i = 0; i < 600 && !_Need->IsValidated(); ++i) RunFrames(1);
+        MoveTo({4.0f, 0.0f, -3.0f});
+        return _Need->IsValidated();
+    }
+    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
+    static engine::GameObject* Child(const std::string& _Name) {
+        for (engine::Transform* tr : Game()->GetLevel()->GetGameObject()->GetComponentsInChildren<engine::Transform>(true))
+            if (tr->GetGameObject()->Name() == _Name) return tr->GetGameObject();
+        return nullptr;
     }
 
     Player* m_Player = nullptr;
@@ -148,6 +167,75 @@ TEST_F(PlanetEndTest, AShipRepairedInAnEarlierSessionIsRepairedAfterARestart) {
     EXPECT_TRUE(m_Ship->IsRepaired());
     EXPECT_FALSE(m_Ship->m_NeedCurrency->IsEnabled());
     EXPECT_EQ(m_Ship->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("Trigger"));
+}
+
+// Planet 2's ship is repaired in three steps behind the north-west bubble.
+TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakesOffWhenComplete) {
+    Play(2);
+    auto* ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_NewSpaceship>(true);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_EQ(ship->m_Steps.size(), 3u);
+    SetSavedWorkers(0);
+    std::vector<int32_t> reached;
+    engine::Subscription listener = ship->onStepReached.Subscribe([&reached](int32_t _Step) { reached.push_back(_Step); });
+    EXPECT_FALSE(ship->IsRevived());
+    // The shop's manager, which the ship asks for the VIP offer.
+    IAPManager* iap = engine::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
+    m_Stack->GiveCurrency(Data("Stone"), 70);
+    m_Stack->GiveCurrency(Data("Gold"), 40);
+    BubbleSpot* bubble = Child("NorthWestBubble")->GetComponent<BubbleSpot>();
+    ASSERT_TRUE(Pay(bubble->GetNeedCurrency()));
+    Seconds(5.0);
+    ASSERT_TRUE(ship->IsRevived());
+    EXPECT_TRUE(ship->GetStepNeeds(0)->IsEnabled());
+    EXPECT_FALSE(ship->GetStepNeeds(1)->IsEnabled());
+
+    // Each paid step opens the next after its bonus choice; the VIP offer follows step 1.
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
+    EXPECT_EQ(ship->GetStep(), 1);
+    EXPECT_TRUE(reached.empty());  // the choice comes a second later
+    Seconds(1.2);
+    EXPECT_EQ(reached, (std::vector<int32_t>{1}));
+    EXPECT_EQ(ship->LastBonusChoiceLevel(), 1);
+    EXPECT_TRUE(ship->GetStepNeeds(1)->IsEnabled());
+    EXPECT_TRUE(ship->IsStepReached(0));
+    EXPECT_FALSE(ship->IsStepReached(1));
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(1)));
+    Seconds(1.2);
+    EXPECT_EQ(reached, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ship->LastBonusChoiceLevel(), 2);
+    ASSERT_EQ(SingletonMB<IAPManager>::Instance(), iap);
+    EXPECT_EQ(iap->VIPPromptCount(), 0);
+    Seconds(3.2);  // two seconds, then the designer's delay
+    EXPECT_EQ(iap->VIPPromptCount(), 1);
+    EXPECT_EQ(iap->LastVIPPromptTrigger(), "NewSpaceship");
+    EXPECT_EQ(Save()->GetObjectState("Spaceship", ship->GetGameObject(), false), 2);
+    listener.Unsubscribe();
+
+    // The game closes and starts again: the ship resumes at its last step.
+    Save()->StoreCachedFiles();
+    NewStore();
+    Play(2);
+    ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_NewSpaceship>(true);
+    ASSERT_TRUE(ship->IsRevived());
+    EXPECT_EQ(ship->GetStep(), 2);
+    EXPECT_FALSE(ship->IsRepaired());
+    EXPECT_FALSE(ship->GetStepNeeds(0)->IsEnabled());
+    EXPECT_FALSE(ship->GetStepNeeds(1)->IsEnabled());
+    EXPECT_TRUE(ship->GetStepNeeds(2)->IsEnabled());
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Gold")), 30);
+
+    // The last step: the same bonus level as the step before, then the ending.
+    SetSavedWorkers(0);
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(2)));
+    EXPECT_TRUE(ship->IsRepaired());
+    EXPECT_EQ(Phase(), GamePhase::GAME);
+    Seconds(1.2);
+    EXPECT_EQ(ship->LastBonusChoiceLevel(), 2);
+    EXPECT_EQ(Save()->GetObjectState("SpaceshipRepaired", ship->GetGameObject(), false), 1);
+    ASSERT_TRUE(RunUntilPhase(GamePhase::LAUNCH, 1500));
+    ASSERT_TRUE(RunUntilPhase(GamePhase::META_VIEW, 600));
+    EXPECT_FLOAT_EQ(ship->GetTransform()->Position().y, ship->m_TakeoffHeight);
 }
 
 }  // namespace
