@@ -21,12 +21,17 @@
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/player/UpgradeData.h"
+#include "gameplay/world/BagManager.h"
 #include "gameplay/world/BubbleSpot.h"
+#include "gameplay/world/Desk.h"
+#include "gameplay/world/DeskManager.h"
 #include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_SpaceShip.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "gameplay/world/WorkerEnding.h"
 #include "support/game/GameSceneFixture.h"
+#include "support/sdk/ScriptedAds.h"
 #include "ui/Views/ProgressionView.h"
 
 namespace {
@@ -236,6 +241,111 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     ASSERT_TRUE(RunUntilPhase(GamePhase::LAUNCH, 1500));
     ASSERT_TRUE(RunUntilPhase(GamePhase::META_VIEW, 600));
     EXPECT_FLOAT_EQ(ship->GetTransform()->Position().y, ship->m_TakeoffHeight);
+}
+
+// The desk on planet 2: the astronaut stops in its zone, walks to its spot and sells.
+using DeskPlayTest = PlanetEndTest;
+
+TEST_F(DeskPlayTest, TheDeskSellsTheBagAtTheResourcePrices) {
+    Play(2);
+    Desk_Character* desk = Desk_Character::Instance();
+    BagManager* bag = BagManager::Instance();
+    ASSERT_TRUE(desk && bag);
+    int32_t reached = 0;
+    engine::Subscription listener = desk->onReached.Subscribe([&reached] { ++reached; });
+    m_Stack->GiveCurrency(Data("Stone"), 10);
+    m_Stack->GiveCurrency(Data("Gold"), 4);
+    bag->Bind(m_Stack);  // the stack is made after the scene started
+    MoveTo(Child("DeskZone")->GetTransform()->Position());
+    m_Player->ChangeState(Player::State::RUN);  // comes to a stop inside the zone
+    RunFrames(120);
+    EXPECT_TRUE(m_Player->m_IsOnDesk);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(m_Player->GetTransform()->Position(), desk->m_DeskSpot->Position());
+
+    // One row per sellable resource of the planet, in the level's order.
+    ASSERT_EQ(bag->m_Currencies.size(), 4u);
+    EXPECT_EQ(bag->m_Currencies[0].Get(), Data("Stone"));
+    EXPECT_FALSE(bag->IsBagEmpty());
+    struct Case {
+        float slider;
+        int32_t amount;
+    };
+    for (const Case& c : {Case{0.0f, 1}, Case{0.5f, 6}, Case{1.0f, 10}}) {
+        bag->OnSliderChanged(0, c.slider);
+        EXPECT_EQ(bag->m_CurrencySellAmounts[0], c.amount) << "slider " << c.slider;
+    }
+    EXPECT_EQ(bag->m_CurrencySellAmounts[1], 0);  // no metal carried: the row hides
+
+    const int32_t money = m_Stack->GetCurrencyCount(Data("Money"));
+    bag->OnSliderChanged(0, 0.5f);
+    bag->OnSellButton(0, {});
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Stone")), 4);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Money")), money + 6 * 3);
+    bag->OnSellEverythingButton({});
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Money")), money + 6 * 3 + 4 * 3 + 4 * 5);
+    EXPECT_TRUE(bag->IsBagEmpty());
+
+    // Everything at triple value for a held ticket, without a video.
+    m_Stack->GiveCurrency(Data("Gold"), 10);
+    m_Stack->GiveCurrency(Data("RVTicket"), 1);
+    const int32_t tickets = m_Stack->GetCurrencyCount(Data("RVTicket"));
+    EXPECT_TRUE(bag->CanUseRvSell());  // 150 >= 50
+    const int32_t before = m_Stack->GetCurrencyCount(Data("Money"));
+    bag->OnRVSellEverythingButton({});
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("RVTicket")), tickets - 1);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Money")), before + 10 * 5 * 3);
+    EXPECT_TRUE(m_Log.Contains("RVTicket:SellEverything"));
+    m_Stack->GiveCurrency(Data("Stone"), 5);
+    EXPECT_FALSE(bag->CanUseRvSell());  // 45 < 50
+}
+
+TEST_F(DeskPlayTest, AnUpgradeBoughtWithMoneyATicketOrAVideoRaisesItsLevel) {
+    Nuvio::Sdk::Testing::ScriptedAds ads;
+    ads.Install();
+    Play(2);
+    DeskManager* desk = DeskManager::Instance();
+    ASSERT_NE(desk, nullptr);
+    UpgradeData* stacking = desk->FindUpgrade("Stacking");
+    ASSERT_NE(stacking, nullptr);
+    std::vector<std::string> heard;
+    engine::Subscription listener = desk->onUpgrade.Subscribe(
+        [&heard](UpgradeData* _Data, int32_t _Level, float _Value, bool _IsInit) {
+            heard.push_back(_Data->m_SaveKey + ":" + std::to_string(_Level) + ":" + std::to_string(_Value) +
+                            (_IsInit ? ":init" : ""));
+        });
+
+    // A ticket buys one bonus level; the purchased level stays as it was.
+    const int32_t level = stacking->GetLevel();
+    CurrencyData* tickets = Data("RVTicket");
+    m_Stack->SpendCurrency(tickets, m_Stack->GetCurrencyCount(tickets));
+    m_Stack->GiveCurrency(tickets, 1);
+    desk->OnBonusLevelButton(stacking);
+    EXPECT_EQ(stacking->GetLevel(), level);
+    EXPECT_EQ(stacking->GetLevelWithBonus(), level + 1);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("RVTicket")), 0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], "Stacking:" + std::to_string(level) + ":" + std::to_string(stacking->GetValue()));
+    EXPECT_EQ(m_Player->m_Stack->m_MaxCapacity, static_cast<int32_t>(stacking->GetValue()));
+
+    // Without a ticket a rewarded video; the level comes with its reward only.
+    desk->OnBonusLevelButton(stacking);
+    ASSERT_EQ(ads.Rewarded->m_Shows.size(), 1u);
+    EXPECT_EQ(stacking->GetLevelWithBonus(), level + 1);
+    ads.Rewarded->Complete();
+    RunFrames(2);
+    EXPECT_EQ(stacking->GetLevelWithBonus(), level + 2);
+
+    // Money buys the next purchased level at its price.
+    const int32_t price = stacking->GetNextPrice();
+    m_Stack->GiveCurrency(Data("Money"), price);
+    const int32_t money = m_Stack->GetCurrencyCount(Data("Money"));
+    ASSERT_TRUE(stacking->CanUpgrade());
+    desk->Upgrade(stacking, false);
+    EXPECT_EQ(stacking->GetLevel(), level + 1);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Money")), money - price);
+    EXPECT_EQ(heard.back(), "Stacking:" + std::to_string(level + 1) + ":" + std::to_string(stacking->GetValue()));
+    Nuvio::Sdk::Testing::ScriptedAds::Uninstall();
 }
 
 }  // namespace
