@@ -6,8 +6,10 @@
 #include "engine/ContentLog.h"
 
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/NeedCurrency.h"
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_SpaceShip.h"
 #include "gameplay/world/WorkerEnding.h"
 #include "gameplay/world/Revivable_Repairable.h"
@@ -21,6 +23,7 @@
 #include "framework/Tunables/DVR.h"
 #include "framework/Utils/Utilities.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/NeedCurrency.h"
 #include "gameplay/world/BubbleSpot.h"
 #include "platform/text/TextUtil.h"
 
@@ -153,11 +156,12 @@ const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<Repa
 
 // The spots and repairables save their state under their object's name alone: two of one
 // kind with the same name would share it.
-template <class T>
-static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+// _SavedName gives the name an element saves under (its own, or its parent's and its own).
+template <class T, class Name>
+static void CheckUniqueSaveNames(const std::vector<T*>& _Elements, const char* _Family, Name _SavedName) {
     std::vector<std::string> seen;
     for (T* element : _Elements) {
-        const std::string& name = element->GetGameObject()->Name();
+        const std::string name = _SavedName(element);
         if (std::find(seen.begin(), seen.end(), name) != seen.end())
             engine::ContentLog::Error(std::string("[Level] two ") + _Family + " elements are named \"" + name +
                                       "\": they would share their saved state");
@@ -166,12 +170,23 @@ static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Fami
     }
 }
 
+template <class T>
+static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+    CheckUniqueSaveNames(_Elements, _Family, [](T* _E) { return _E->GetGameObject()->Name(); });
+}
+
 void Level::InitWorldElements() {
     engine::GameObject* root = GetGameObject();
     const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
     const std::vector<BubbleSpot*> spots = root->GetComponentsInChildren<BubbleSpot>(true);
     CheckUniqueNames(spots, "BubbleSpot");
     CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_NewSpaceship>(true), "Spaceship");
+    CheckUniqueSaveNames(root->GetComponentsInChildren<NeedCurrency>(true), "NeedCurrency", [](NeedCurrency* _Need) {
+        const engine::GameObject* go = _Need->GetGameObject();
+        const engine::GameObject* parent = go->ParentObject();
+        return _Need->m_SaveWithParent && parent ? parent->Name() + "_" + go->Name() : go->Name();
+    });
     for (BubbleSpot* spot : spots) spot->Initialize(bubbles);
     if (!m_RepairablesConfig) return;
     const RepairableRemoteConfig& config = *m_RepairablesConfig;
