@@ -28,6 +28,7 @@
 #include "gameplay/world/DeskManager.h"
 #include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_SpaceShip.h"
+#include "gameplay/world/Revivable_Teleporter.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "gameplay/world/WorkerEnding.h"
 #include "support/game/GameSceneFixture.h"
@@ -102,6 +103,12 @@ protected:
         for (int i = 0; i < 600 && !_Need->IsValidated(); ++i) RunFrames(1);
         MoveTo({4.0f, 0.0f, -3.0f});
         return _Need->IsValidated();
+    }
+    // Comes to a stop at the position (the zones there hear the stop).
+    void StopAt(engine::Vector3 _Position) {
+        MoveTo(_Position);
+        m_Player->ChangeState(Player::State::RUN);
+        RunFrames(10);
     }
     void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
     static engine::GameObject* Child(const std::string& _Name) {
@@ -346,6 +353,50 @@ TEST_F(DeskPlayTest, AnUpgradeBoughtWithMoneyATicketOrAVideoRaisesItsLevel) {
     EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Money")), money - price);
     EXPECT_EQ(heard.back(), "Stacking:" + std::to_string(level + 1) + ":" + std::to_string(stacking->GetValue()));
     Nuvio::Sdk::Testing::ScriptedAds::Uninstall();
+}
+
+// The teleporter pair of planet 2.
+using TeleporterPlayTest = PlanetEndTest;
+
+TEST_F(TeleporterPlayTest, RepairedTeleportersMoveTheAstronautBothWaysOnceItHasLeftTheOtherPad) {
+    Play(2);
+    auto* north = Child("TeleporterNorth")->GetComponent<Revivable_Teleporter>();
+    auto* south = Child("TeleporterSouth")->GetComponent<Revivable_Teleporter>();
+    ASSERT_TRUE(north && south);
+    ASSERT_TRUE(north->IsRevived() && south->IsRevived());
+    int32_t teleports = 0;
+    engine::Subscription a = north->onPlayerTeleportation.Subscribe([&teleports] { ++teleports; });
+    engine::Subscription b = south->onPlayerTeleportation.Subscribe([&teleports] { ++teleports; });
+    const engine::Vector3 northPad = north->GetTransform()->Position();
+    const engine::Vector3 southPad = south->GetTransform()->Position();
+    m_Stack->GiveCurrency(Data("Stone"), 20);
+
+    // One repaired: its pad does nothing while its partner is broken.
+    ASSERT_TRUE(Pay(north->m_NeedCurrency.Get()));
+    EXPECT_TRUE(north->IsRepaired());
+    EXPECT_FALSE(north->m_TeleporterActiveContainer->ActiveSelf());
+    StopAt(northPad);
+    EXPECT_EQ(teleports, 0);
+    EXPECT_EQ(m_Player->GetTransform()->Position(), northPad);
+
+    // Both repaired: both light up and stopping on one moves the astronaut to the other.
+    ASSERT_TRUE(Pay(south->m_NeedCurrency.Get()));
+    EXPECT_TRUE(north->m_TeleporterActiveContainer->ActiveSelf());
+    EXPECT_TRUE(south->m_TeleporterActiveContainer->ActiveSelf());
+    StopAt(northPad);
+    EXPECT_EQ(teleports, 1);
+    EXPECT_EQ(m_Player->GetTransform()->Position(), southPad);
+    // Stopping again at the arrival does not send the astronaut back.
+    StopAt(southPad);
+    EXPECT_EQ(m_Player->GetTransform()->Position(), southPad);
+    EXPECT_TRUE(south->IsLocked());
+
+    // Once it has left the pad, the way back works.
+    MoveTo({4.0f, 0.0f, -3.0f});
+    EXPECT_FALSE(south->IsLocked());
+    StopAt(southPad);
+    EXPECT_EQ(teleports, 2);
+    EXPECT_EQ(m_Player->GetTransform()->Position(), northPad);
 }
 
 }  // namespace
