@@ -9,6 +9,7 @@
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_Exploitable.h"
 #include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_SpaceShip.h"
 #include "gameplay/world/WorkerEnding.h"
@@ -182,6 +183,7 @@ void Level::InitWorldElements() {
     CheckUniqueNames(spots, "BubbleSpot");
     CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
     CheckUniqueNames(root->GetComponentsInChildren<Revivable_NewSpaceship>(true), "Spaceship");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_Exploitable>(true), "Exploitable");
     CheckUniqueSaveNames(root->GetComponentsInChildren<NeedCurrency>(true), "NeedCurrency", [](NeedCurrency* _Need) {
         const engine::GameObject* go = _Need->GetGameObject();
         const engine::GameObject* parent = go->ParentObject();
