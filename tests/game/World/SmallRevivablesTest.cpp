@@ -8,6 +8,7 @@
 #include "game/World/WorldElementFixture.h"
 #include "gameplay/world/Revivable_Bridge.h"
 #include "gameplay/world/Revivable_Exploitable.h"
+#include "gameplay/world/Revivable_FollowPath.h"
 #include "gameplay/world/Revivable_Prop.h"
 #include "gameplay/world/Transformation.h"
 
@@ -90,6 +91,38 @@ TEST_F(SmallRevivablesTest, AFishingBridgeShowsItsDeadLookFromItsCreation) {
         go->AddComponent<Revivable_FishingBridge>()->m_DeadTransfosContainer = dead;
     }
     EXPECT_EQ(NotedTransfo::s_Log, (std::vector<std::string>{"Planks(now)"}));
+}
+
+TEST_F(SmallRevivablesTest, APathFollowerTravelsItsPathOnceRevivedAndGoesRoundAgain) {
+    engine::GameObject* pathGo = engine::GameObject::Create("Path", m_Root->GetTransform());
+    auto* path = pathGo->AddComponent<PointPath>();
+    path->m_Points = {{0.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 4.0f}};
+    EXPECT_FLOAT_EQ(path->Length(), 16.0f);
+    engine::GameObject* go = engine::GameObject::Create("Boat", m_Root->GetTransform());
+    engine::GameObject* model = engine::GameObject::Create("Model", go->GetTransform());
+    auto* boat = go->AddComponent<Revivable_FollowPath>();
+    boat->m_Path = path;
+    boat->m_Speed = 2.0f;
+    boat->m_Height = 1.0f;
+    boat->m_ModelTr = model->GetTransform();
+    Frames(10, 0.1);
+    EXPECT_EQ(model->GetTransform()->Position(), engine::Vector3());  // waits for its revival
+    boat->Revive(true);
+    struct Case {
+        int frames;
+        engine::Vector3 at;
+    };
+    // At 2 units a second, the revival's own frame included: 2 units along the first
+    // side, 10 on the third, 18 round again.
+    int done = 0;
+    for (const Case& c : {Case{9, {2.0f, 1.0f, 0.0f}}, Case{49, {2.0f, 1.0f, 4.0f}}, Case{89, {2.0f, 1.0f, 0.0f}}}) {
+        Frames(c.frames - done, 0.1);
+        done = c.frames;
+        const engine::Vector3 at = model->GetTransform()->Position();
+        EXPECT_NEAR(at.x, c.at.x, 1e-3f) << c.frames;
+        EXPECT_NEAR(at.y, c.at.y, 1e-3f) << c.frames;
+        EXPECT_NEAR(at.z, c.at.z, 1e-3f) << c.frames;
+    }
 }
 
 }  // namespace
