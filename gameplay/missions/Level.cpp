@@ -17,11 +17,15 @@
 #include "gameplay/missions/GoalStep.h"
 #include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/NeedCurrency.h"
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/Converter.h"
 #include "gameplay/world/HUB_Worker.h"
 #include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_Exploitable.h"
+#include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_Repairable.h"
+#include "gameplay/world/Revivable_SpaceShip.h"
 #include "gameplay/world/Revivable_Worker.h"
 #include "gameplay/world/WorkerEnding.h"
 #include "monetisation/Ads/AdManager.h"
@@ -130,19 +134,25 @@ const RepairableRemoteConfig::RepairableConfig* FindEntry(const std::vector<Repa
 }
 }  // namespace
 
-// The spots and repairables save their state under their object's name alone: two of one
-// kind with the same name would share it.
-template <class T>
-static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+// Per-object states are saved under the object's name (or its parent's and its own): two
+// elements of one family with the same saved name would share their state.
+// _SavedName gives the name an element saves under.
+template <class T, class Name>
+static void CheckUniqueSaveNames(const std::vector<T*>& _Elements, const char* _Family, Name _SavedName) {
     std::vector<std::string> seen;
     for (T* element : _Elements) {
-        const std::string& name = element->GetGameObject()->Name();
+        const std::string name = _SavedName(element);
         if (std::find(seen.begin(), seen.end(), name) != seen.end())
             engine::ContentLog::Error(std::string("[Level] two ") + _Family + " elements are named \"" + name +
                                       "\": they would share their saved state");
         else
             seen.push_back(name);
     }
+}
+
+template <class T>
+static void CheckUniqueNames(const std::vector<T*>& _Elements, const char* _Family) {
+    CheckUniqueSaveNames(_Elements, _Family, [](T* _E) { return _E->GetGameObject()->Name(); });
 }
 
 // The bubble spots get their remote tiers (the designer list in order; a level that lists
@@ -152,6 +162,13 @@ void Level::InitWorldElements() {
     const BubblesRemoteConfig* bubbles = m_BubblesConfig ? &*m_BubblesConfig : nullptr;
     CheckUniqueNames(root->GetComponentsInChildren<BubbleSpot>(true), "BubbleSpot");
     CheckUniqueNames(root->GetComponentsInChildren<Revivable_Repairable>(true), "Repairable");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_NewSpaceship>(true), "Spaceship");
+    CheckUniqueNames(root->GetComponentsInChildren<Revivable_Exploitable>(true), "Exploitable");
+    CheckUniqueSaveNames(root->GetComponentsInChildren<NeedCurrency>(true), "NeedCurrency", [](NeedCurrency* _Need) {
+        const engine::GameObject* go = _Need->GetGameObject();
+        const engine::GameObject* parent = go->ParentObject();
+        return _Need->m_SaveWithParent && parent ? parent->Name() + "_" + go->Name() : go->Name();
+    });
     if (!m_BubbleSpots.empty()) {
         for (const engine::Ref<BubbleSpot>& spot : m_BubbleSpots)
             if (BubbleSpot* s = spot.Get()) s->Initialize(bubbles);
@@ -160,15 +177,20 @@ void Level::InitWorldElements() {
     }
     if (!m_RepairablesConfig) return;
     const RepairableRemoteConfig& config = *m_RepairablesConfig;
+    bool shipDone = false;
     for (Revivable_Repairable* element : root->GetComponentsInChildren<Revivable_Repairable>(true)) {
         const std::string key = element->RemoteConfigRepairableKey();
         const RepairableRemoteConfig::RepairableConfig* entry = nullptr;
-        // By kind, each against its own list (bridges, worker houses and the spaceship have
-        // no element of their own yet).
-        if (dynamic_cast<Revivable_Barrage*>(element))
+        // By kind, each against its own list; the first one-payment spaceship takes the
+        // payload's spaceship entry (bridges and worker houses have no entry of their own yet).
+        if (dynamic_cast<Revivable_Barrage*>(element)) {
             entry = FindEntry(config.barricades, key);
-        else if (dynamic_cast<Converter*>(element))
+        } else if (dynamic_cast<Converter*>(element)) {
             entry = FindEntry(config.converters, key);
+        } else if (!shipDone && dynamic_cast<Revivable_SpaceShip*>(element)) {
+            shipDone = true;
+            if (config.spaceship) entry = &*config.spaceship;
+        }
         element->ApplyRemoteConfig(entry);
     }
 }
@@ -334,26 +356,14 @@ int32_t Level::GetWorkerCount() const {
 
 void Level::CreateWorkersEnding() {
     engine::Transform* ship = m_SpaceshipTr.Get();
-    if (!ship || !m_WorkerEndingPrefab) return;
-    const engine::Vector3 shipPos = ship->Position();
+    if (!ship) return;
+    // One walker per level worker, in the colours of the resource it gathers.
     std::vector<CurrencyData*> resources;
     for (const engine::Ref<Revivable_Worker>& worker : m_LevelWorkers) resources.push_back(worker ? worker->m_CurrencyData.Get() : nullptr);
     for (const engine::Ref<HUB_Worker>& worker : m_LevelHUBWorkers) resources.push_back(worker ? worker->m_CurrencyData.Get() : nullptr);
-    const float n = static_cast<float>(resources.size());
-    float angle = -0.5f * n * m_WorkerEndingAngle;
-    for (CurrencyData* resource : resources) {
-        const engine::Vector3 direction = engine::Quaternion::AngleAxis(angle, engine::Vector3::Up()) * engine::Vector3(0.0f, 0.0f, -1.0f);
-        const engine::Vector3 position = shipPos + direction * m_WorkerEndingDistance;
-        engine::Vector3 facing = shipPos - position;
-        facing = facing.Magnitude() > 1e-5f ? facing.Normalized() : engine::Vector3::Zero();
-        if (WorkerEnding* walker = engine::Instantiate(m_WorkerEndingPrefab, position,
-                                                      engine::Quaternion::LookRotation(facing, engine::Vector3::Up()),
-                                                      GetTransform()))
-            walker->Init(shipPos, resource);
-        angle += m_WorkerEndingAngle;
-    }
+    WorkerEnding::CreateFan(m_WorkerEndingPrefab, GetTransform(), ship->Position(), resources, m_WorkerEndingAngle,
+                            m_WorkerEndingDistance);
 }
-
 // ---------------------------------------------------------------------------------------
 // Bubbles and resources
 // ---------------------------------------------------------------------------------------

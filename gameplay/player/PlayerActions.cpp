@@ -19,6 +19,7 @@
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/PlayerUI.h"
 #include "gameplay/player/UpgradeData.h"
+#include "gameplay/world/Desk.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/BonusFeedbacksView.h"
 #include "ui/World/TextEffect.h"
@@ -169,7 +170,11 @@ void Player::PlayCollectFromExtractorFX() {
 
 void Player::EnableDesk(bool _Enable, bool _FromUI) {
     if (_Enable == m_IsOnDesk) return;
-    // The world desk walks the astronaut to its spot; without one there is nothing to open.
+    // The world desk walks the astronaut to its spot (the scene's desk marker when the
+    // astronaut has none of its own); without one there is nothing to open.
+    if (_Enable && !_FromUI && !m_DeskSpot) {
+        if (Desk_Character* desk = Desk_Character::Instance()) m_DeskSpot = desk->m_DeskSpot;
+    }
     if (_Enable && !_FromUI && !m_DeskSpot) return;
     m_IsOnDesk = _Enable;
     if (_Enable) {
@@ -195,6 +200,7 @@ void Player::EnableDesk(bool _Enable, bool _FromUI) {
 void Player::OnDeskReached() {
     if (engine::Transform* spot = m_DeskSpot.Get()) GetTransform()->SetPositionAndRotation(spot->Position(), spot->Rotation());
     ChangeState(State::IDLE);
+    if (Desk_Character* desk = Desk_Character::Instance()) desk->Reach();
 }
 
 void Player::SellCurrency(const CurrencyData* _CurrencyData, int32_t _Amount, int32_t _Multiplier,

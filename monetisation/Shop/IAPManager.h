@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -48,6 +49,14 @@ public:
     // request is kept (the last one wins) and nothing is shown.
     void SetPendingIAPPopUp(const std::string& _TriggerName);
     const std::string& PendingIAPPopUp() const { return m_PendingIAPPopUp; }
+    // Offers the VIP subscription from this trigger. The subscription pop-up is not built
+    // yet: the prompts are counted and the last trigger kept.
+    void PromptVIPPopup(const std::string& _TriggerName) {
+        ++m_VIPPromptCount;
+        m_LastVIPPromptTrigger = _TriggerName;
+    }
+    int32_t VIPPromptCount() const { return m_VIPPromptCount; }
+    const std::string& LastVIPPromptTrigger() const { return m_LastVIPPromptTrigger; }
     // Raised after a pack was bought and its rewards applied; (pack name, whether it is a
     // machine-capacity bonus pack, whose saved "MachineCapacity" has by then been raised).
     engine::Event<const std::string&, bool> onPackBought;
@@ -56,4 +65,6 @@ public:
 
 private:
     std::string m_PendingIAPPopUp;
+    int32_t m_VIPPromptCount = 0;
+    std::string m_LastVIPPromptTrigger;
 };

@@ -328,7 +328,9 @@ TEST_F(RepairableTest, TwoElementsOfOneKindWithOneNameAreAContentError) {
     MakeBarrage("OtherGate", 20.0f);
     engine::ContentLog::ResetErrorCount();
     m_Level->InitWorldElements();
-    EXPECT_EQ(engine::ContentLog::ErrorCount(), 1);
+    // Their need spots, named after them, would share their given counts as well.
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 2);
     EXPECT_TRUE(m_Log.Contains("two Repairable elements are named \"Gate\""));
+    EXPECT_TRUE(m_Log.Contains("two NeedCurrency elements are named \"GateNeed\""));
     engine::ContentLog::ResetErrorCount();
 }

@@ -136,7 +136,7 @@ TEST_F(LevelMissionsTest, TheTakeOffLineUpFansTheWorkersBehindTheShipFacingIt) {
     m_Level->m_SpaceshipTr = ship->GetTransform();
     m_Level->m_WorkerEndingAngle = 15.0f;
     m_Level->m_WorkerEndingDistance = 20.0f;
-    m_Level->m_WorkerEndingPrefab = engine::Resources::Load<engine::Template>("Templates/Missions/WorkerEnding");
+    m_Level->m_WorkerEndingPrefab = engine::Resources::Load<engine::Template>("Templates/World/WorkerEnding");
     m_Level->CreateWorkersEnding();
 
     std::vector<WorkerEnding*> line = root->GetComponentsInChildren<WorkerEnding>(true);
@@ -153,7 +153,7 @@ TEST_F(LevelMissionsTest, TheTakeOffLineUpFansTheWorkersBehindTheShipFacingIt) {
         const engine::Vector3 facing = line[i]->GetTransform()->Forward();
         const engine::Vector3 toShip = (engine::Vector3(0.0f, 0.0f, 10.0f) - at).Normalized();
         EXPECT_NEAR(engine::Vector3::Dot(facing, toShip), 1.0f, 1e-4f);
-        EXPECT_TRUE(line[i]->m_IsWalking);
+        EXPECT_EQ(line[i]->GetState(), WorkerEnding::State::GO_TO_SPACESHIP);
     }
 }
 
