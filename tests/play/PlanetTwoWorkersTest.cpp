@@ -168,7 +168,8 @@ TEST_F(PlanetTwoWorkersTest, AnAssignedWorkerEatsHarvestsTheNearestRockCarriesTo
     EXPECT_FALSE(panel->m_ButtonLine2->GetGameObject()->ActiveSelf());
     for (const engine::Ref<AffectationButton>& button : panel->m_Buttons) EXPECT_FALSE(button->IsSelected());
 
-    ButtonFor("Stone")->OnButtonClicked();
+    Seconds(0.3);  // the panel fades in
+    ButtonFor("Stone")->m_Button->Press();
     EXPECT_EQ(m_Worker1->GetCurrencyData(), Data("Stone"));
     EXPECT_EQ(m_Worker1->GetState(), State::GET_FOOD);
     ASSERT_TRUE(RunUntil([&] { return m_Worker1->GetState() == State::GO_TO_EXPLOITABLE; }, 20.0));
@@ -198,7 +199,8 @@ TEST_F(PlanetTwoWorkersTest, AnAssignedWorkerEatsHarvestsTheNearestRockCarriesTo
     // Reassigned to gold: the bag is emptied and the worker heads for the gold rock.
     MoveTo(m_House1->GetTransform()->Position());
     ASSERT_TRUE(m_House1->m_IsPanelShown);
-    ButtonFor("Gold")->OnButtonClicked();
+    Seconds(0.3);
+    ButtonFor("Gold")->m_Button->Press();
     EXPECT_EQ(m_Worker1->GetCurrencyData(), Data("Gold"));
     EXPECT_TRUE(ButtonFor("Gold")->IsSelected());
     EXPECT_FALSE(ButtonFor("Stone")->IsSelected());
