@@ -211,3 +211,30 @@ TEST_F(PlanetTwoWorkersTest, AnAssignedWorkerEatsHarvestsTheNearestRockCarriesTo
                                                       m_House1->GetGameObject(), false),
               1);
 }
+
+TEST_F(PlanetTwoWorkersTest, TheAssignmentAndTheBagSurviveAReloadAndTheWorkerGoesBackToWork) {
+    Play();
+    RepairHouse1();
+    Seconds(0.3);
+    ButtonFor("Stone")->m_Button->Press();
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->m_Stack->GetCurrencyCount() == 2; }, 40.0));
+    MoveTo({4.0f, 0.0f, -3.0f});
+
+    // The game closes and starts again from its files.
+    Save()->StoreCachedFiles();
+    NewStore();
+    Play();
+    EXPECT_TRUE(m_House1->IsRepaired());
+    EXPECT_EQ(m_Worker1->GetCurrencyData(), Data("Stone"));
+    EXPECT_EQ(m_Worker1->m_Stack->GetCurrencyCount(), 2);
+    EXPECT_NE(m_Worker1->GetState(), State::WAITING_ASSIGNATION);
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->GetState() == State::COLLECT; }, 20.0));
+    MoveTo(m_House1->GetTransform()->Position());
+    Seconds(0.3);
+    EXPECT_TRUE(ButtonFor("Stone")->IsSelected());
+
+    // A new choice empties the bag, saved at once.
+    ButtonFor("Gold")->m_Button->Press();
+    EXPECT_EQ(m_Worker1->m_Stack->GetCurrencyCount(), 0);
+    EXPECT_EQ(SaveManager::Instance()->GetObjectCurrencyQuantity(HUB_WorkerStack::c_SaveKey, m_House1->GetGameObject(), false), 0);
+}
