@@ -144,8 +144,7 @@ TEST_F(PlanetTwoWorkersTest, AWorkerInsideTheStartBubbleWaitsAtItsHouseAndTheStr
     EXPECT_FALSE(m_Worker2->m_IsSaved);
     EXPECT_EQ(m_Worker2->GetState(), State::NEED_HELP);
     EXPECT_FALSE(m_House2->m_NeedCurrency->IsEnabled());  // its worker is not rescued
-    Seconds(7.0);
-    EXPECT_TRUE(m_Worker2->m_EmojiInstance);  // it called for help
+    EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(m_Worker2->m_EmojiInstance); }, 7.0));  // it calls for help
 
     // The unrescued worker's house shows only its info bubble.
     MoveTo(m_House2->GetTransform()->Position());
