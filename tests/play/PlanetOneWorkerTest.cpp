@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ContentLog.h"
+#include "engine/GameObject.h"
+#include "engine/ObjectRegistry.h"
+#include "engine/Resources.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "flow/GameManager.h"
+#include "framework/Save/SaveManager.h"
+#include "gameplay/missions/Level.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/CurrencyZone.h"
+#include "gameplay/player/NeedCurrency.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "gameplay/world/Revivable_Worker.h"
+#include "gameplay/world/Revivable_WorkerHouse.h"
+#include "support/game/GameSceneFixture.h"
+
+namespace {
+
+using State = Revivable_Worker::State;
+
+// Planet 1's stranded worker: rescued by the south bubble, it walks to its house beyond the
+// north bubble, works the tree for it once it is repaired, and the house fills while away.
+class PlanetOneWorkerTest : public outpost::gametest::GameSceneTest {
+protected:
+    void Play() {
+        LoadGameScene();
+        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
+        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
+        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+        m_Player = SingletonMB<Player>::Instance();
+        ASSERT_NE(m_Player, nullptr);
+        EquipAstronaut();
+        m_Worker = Find<Revivable_Worker>("RescuedWorker");
+        m_House = Find<Revivable_WorkerHouse>("WorkerHouse");
+        ASSERT_TRUE(m_Worker && m_House);
+        RunFrames(2);
+    }
+    void EquipAstronaut() {
+        engine::GameObject* astronaut = m_Player->GetGameObject();
+        if (!astronaut->GetComponent<engine::SphereCollider>()) {
+            astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+            astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        }
+        m_Player->m_Speed = 5.0f;
+        m_Player->m_LifeBase = m_Player->m_Life = 100.0f;
+        PlayerStack* stack = nullptr;
+        {
+            engine::AwakeBatch batch;
+            stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
+            stack->m_MoneyData = Data("Money");
+            stack->m_RVTicketData = Data("RVTicket");
+            stack->m_MaxCapacity = 300;
+            stack->m_AnimDuration = 0.1f;
+        }
+        stack->m_CurrentLevel = Game()->GetLevel();
+        stack->LoadStack();
+        m_Player->m_Stack = stack;
+        m_Stack = stack;
+    }
+    template <typename T>
+    static T* Find(const std::string& _Name) {
+        for (T* found : engine::Object::FindObjectsOfType<T>(true))
+            if (found->GetGameObject()->Name() == _Name) return found;
+        return nullptr;
+    }
+    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
+    void MoveTo(engine::Vector3 _Position) {
+        m_Player->ChangeState(Player::State::RUN);
+        RunFrames(1, 0.001);
+        m_Player->GetTransform()->SetPosition(_Position);
+        RunFrames(2);
+    }
+    bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds) {
+        for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
+            if (_Condition()) return true;
+            RunFrames(1);
+        }
+        return _Condition();
+    }
+    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
+    void Pay(NeedCurrency* _Need) {
+        ASSERT_NE(_Need, nullptr);
+        for (const NeedCurrency::Need& need : _Need->m_Needs) m_Stack->GiveCurrency(need.m_Data.Get(), need.GetRemCount());
+        MoveTo(_Need->GetTransform()->Position());
+        ASSERT_TRUE(RunUntil([&] { return _Need->IsValidated(); }, 8.0));
+        MoveTo({2.0f, 0.0f, 0.0f});
+    }
+    void Inflate(const std::string& _Spot) {
+        BubbleSpot* spot = Find<BubbleSpot>(_Spot);
+        ASSERT_NE(spot, nullptr);
+        Pay(spot->GetNeedCurrency());
+        ASSERT_TRUE(RunUntil([&] { return spot->IsInflated(); }, 2.0));
+    }
+    // The astronaut leaves the game: the date is written, the files kept.
+    void QuitAndComeBackAfter(double _Minutes) {
+        Save()->SetLastDateTime(m_Now);
+        Save()->StoreCachedFiles();
+        m_Now = m_Now.AddMinutes(_Minutes);
+        SetWallClock(m_Now);
+        NewStore();
+        Play();
+    }
+    CurrencyZone* Grid() const { return m_House->m_CurrencyZone.Get(); }
+
+    Player* m_Player = nullptr;
+    PlayerStack* m_Stack = nullptr;
+    Revivable_Worker* m_Worker = nullptr;
+    Revivable_WorkerHouse* m_House = nullptr;
+    platform::DateTime m_Now{2024, 3, 15, 14, 5, 9, 0, platform::DateTimeKind::Utc};
+};
+
+}  // namespace
+
+TEST_F(PlanetOneWorkerTest, TheRescuedWorkerWalksHomeWorksForItsHouseAndTheHouseFillsWhileAway) {
+    RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
+    SetWallClock(m_Now);
+    Play();
+    EXPECT_EQ(m_Worker->GetState(), State::NEED_HELP);
+    EXPECT_FALSE(Grid()->IsEnabled());  // not repaired: no grid
+    const engine::Vector3 stranded = m_Worker->GetTransform()->Position();
+
+    Inflate("Bubble_North");
+    ASSERT_TRUE(RunUntil([&] { return m_House->IsRevived(); }, 5.0));
+    Inflate("SouthCloseBubble");
+    ASSERT_TRUE(RunUntil([&] { return m_Worker->IsRevived(); }, 5.0));
+    EXPECT_TRUE(m_Worker->m_EmojiInstance);  // the rescue shows
+    ASSERT_TRUE(RunUntil([&] { return m_Worker->GetState() == State::GO_TO_HOUSE; }, 2.0));
+    ASSERT_TRUE(RunUntil([&] { return m_Worker->GetState() == State::WAITING_REPAIRED; }, 20.0));
+    engine::Vector3 home = m_House->GetWorkerTarget();
+    engine::Vector3 at = m_Worker->GetTransform()->Position();
+    EXPECT_LT(engine::Vector2(at.x - home.x, at.z - home.z).Magnitude(), 0.5f);
+    EXPECT_GT((at - stranded).Magnitude(), 10.0f);
+    Seconds(2.0);
+    EXPECT_EQ(m_Worker->GetState(), State::WAITING_REPAIRED);  // the house is not repaired yet
+
+    Pay(m_House->m_NeedCurrency.Get());
+    ASSERT_TRUE(m_House->IsRepaired());
+    EXPECT_TRUE(Grid()->IsEnabled());
+    ASSERT_TRUE(RunUntil([&] { return m_Worker->GetState() == State::COLLECT; }, 20.0));
+    ASSERT_TRUE(RunUntil([&] { return m_Worker->GetState() == State::RETURN_TO_WORKER_HOUSE; }, 10.0));
+    EXPECT_TRUE(m_Worker->m_Currency);  // one item carried
+    ASSERT_TRUE(RunUntil([&] { return Grid()->GetNbSpotTaken() == 1; }, 20.0));
+    EXPECT_EQ(Grid()->GetSavedCount(), 1);
+    EXPECT_EQ(m_Worker->GetState(), State::GO_TO_EXPLOITABLE);
+
+    // Twenty minutes away: two items (one per 500 s).
+    QuitAndComeBackAfter(20.0);
+    EXPECT_TRUE(m_House->IsRepaired());
+    EXPECT_TRUE(m_Worker->IsRevived());  // placed at its house at load, and back to work
+    EXPECT_EQ(m_Worker->GetState(), State::GO_TO_EXPLOITABLE);
+    EXPECT_EQ(Grid()->GetNbSpotTaken(), 3);
+    EXPECT_EQ(Grid()->GetSavedCount(), 3);
+
+    // A day and an hour away: the whole time counts and fills the grid, never beyond it.
+    QuitAndComeBackAfter(25.0 * 60.0);
+    EXPECT_EQ(Grid()->GetNbSpot(), 6);
+    EXPECT_EQ(Grid()->GetNbSpotTaken(), 6);
+    EXPECT_EQ(Grid()->GetSavedCount(), 6);
+    // A full grid keeps the worker waiting at its house.
+    Seconds(2.0);
+    EXPECT_EQ(m_Worker->GetState(), State::WAITING_REPAIRED);
+}

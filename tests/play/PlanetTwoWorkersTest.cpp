@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ContentLog.h"
+#include "engine/GameObject.h"
+#include "engine/ObjectRegistry.h"
+#include "engine/Resources.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "flow/GameManager.h"
+#include "framework/Save/SaveManager.h"
+#include "gameplay/missions/Level.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/NeedCurrency.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/FoodDepot.h"
+#include "gameplay/world/GrindCurrency.h"
+#include "gameplay/world/GrindableManager.h"
+#include "gameplay/world/HUB.h"
+#include "gameplay/world/HUB_Worker.h"
+#include "gameplay/world/HUB_WorkerStack.h"
+#include "gameplay/world/Revivable_HUBWorkerHouse.h"
+#include "platform/save/SaveValue.h"
+#include "support/game/GameSceneFixture.h"
+#include "ui/AffectationButton.h"
+#include "ui/AffectationUI.h"
+#include "ui/World/WorldBuildingInfoBuble.h"
+
+namespace {
+
+using State = HUB_Worker::State;
+
+// Planet 2's HUB workers: one stranded inside the start bubble beside its house, one still
+// outside; the astronaut repairs the first house, feeds the depot and assigns the worker.
+class PlanetTwoWorkersTest : public outpost::gametest::GameSceneTest {
+protected:
+    void Play() {
+        RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
+        Store().Save("Level", platform::SaveValue(int32_t{2}), SaveManager::c_PlayerFile);
+        LoadGameScene();
+        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
+        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
+        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+        m_Player = SingletonMB<Player>::Instance();
+        ASSERT_NE(m_Player, nullptr);
+        EquipAstronaut();
+        m_Worker1 = Find<HUB_Worker>("HUBWorker1");
+        m_Worker2 = Find<HUB_Worker>("HUBWorker2");
+        m_House1 = Find<Revivable_HUBWorkerHouse>("HUBWorkerHouse1");
+        m_House2 = Find<Revivable_HUBWorkerHouse>("HUBWorkerHouse2");
+        ASSERT_TRUE(m_Worker1 && m_Worker2 && m_House1 && m_House2);
+        Seconds(1.0);  // the reachability check after the level is ready
+    }
+    void EquipAstronaut() {
+        engine::GameObject* astronaut = m_Player->GetGameObject();
+        if (!astronaut->GetComponent<engine::SphereCollider>()) {
+            astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+            astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        }
+        m_Player->m_Speed = 5.0f;
+        m_Player->m_LifeBase = m_Player->m_Life = 100.0f;
+        PlayerStack* stack = nullptr;
+        {
+            engine::AwakeBatch batch;
+            stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
+            stack->m_MoneyData = Data("Money");
+            stack->m_RVTicketData = Data("RVTicket");
+            stack->m_MaxCapacity = 200;
+            stack->m_AnimDuration = 0.1f;
+        }
+        stack->m_CurrentLevel = Game()->GetLevel();
+        stack->LoadStack();
+        m_Player->m_Stack = stack;
+        m_Stack = stack;
+    }
+    template <typename T>
+    static T* Find(const std::string& _Name) {
+        for (T* found : engine::Object::FindObjectsOfType<T>(true))
+            if (found->GetGameObject()->Name() == _Name) return found;
+        return nullptr;
+    }
+    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
+    void MoveTo(engine::Vector3 _Position) {
+        m_Player->ChangeState(Player::State::RUN);
+        RunFrames(1, 0.001);
+        m_Player->GetTransform()->SetPosition(_Position);
+        RunFrames(2);
+    }
+    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
+    // Runs frames until the condition holds (false after the game-time limit).
+    bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds) {
+        for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
+            if (_Condition()) return true;
+            RunFrames(1);
+        }
+        return _Condition();
+    }
+    void RepairHouse1() {
+        NeedCurrency* need = m_House1->m_NeedCurrency.Get();
+        ASSERT_TRUE(need->IsEnabled());
+        m_Stack->GiveCurrency(Data("Stone"), need->m_Needs[0].GetRemCount());
+        MoveTo(need->GetTransform()->Position());
+        ASSERT_TRUE(RunUntil([&] { return m_House1->IsRepaired(); }, 8.0));
+    }
+    void FillDepot(int32_t _Food) {
+        FoodDepot* depot = SingletonMB<FoodDepot>::Instance();
+        m_Stack->GiveCurrency(Data("Food"), _Food);
+        MoveTo(depot->GetTransform()->Position());
+        ASSERT_TRUE(RunUntil([&] { return m_Stack->GetCurrencyCount(Data("Food")) == 0; }, 5.0));
+        MoveTo({4.0f, 0.0f, -3.0f});
+    }
+    AffectationButton* ButtonFor(const std::string& _Resource) {
+        AffectationUI* panel = m_House1->m_AffectationUI.Get();
+        for (const engine::Ref<AffectationButton>& button : panel->m_Buttons)
+            if (button && m_House1->m_AffectationCurrencies[static_cast<size_t>(button->m_Index)].Get() == Data(_Resource))
+                return button.Get();
+        return nullptr;
+    }
+
+    Player* m_Player = nullptr;
+    PlayerStack* m_Stack = nullptr;
+    HUB_Worker* m_Worker1 = nullptr;
+    HUB_Worker* m_Worker2 = nullptr;
+    Revivable_HUBWorkerHouse* m_House1 = nullptr;
+    Revivable_HUBWorkerHouse* m_House2 = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlanetTwoWorkersTest, AWorkerInsideTheStartBubbleWaitsAtItsHouseAndTheStrandedOneCallsForHelp) {
+    Play();
+    EXPECT_TRUE(m_Worker1->m_IsSaved);
+    EXPECT_EQ(m_Worker1->GetState(), State::WAITING_HOUSE_REPAIR_AT_HOUSE);
+    EXPECT_LT((m_Worker1->GetTransform()->Position() - m_House1->GetWorkerTarget()).Magnitude(), 0.01f);
+    EXPECT_FALSE(m_Worker1->m_EmojiInstance);  // placed at once: no rescue effects
+    EXPECT_TRUE(m_House1->m_NeedCurrency->IsEnabled());
+
+    EXPECT_FALSE(m_Worker2->m_IsSaved);
+    EXPECT_EQ(m_Worker2->GetState(), State::NEED_HELP);
+    EXPECT_FALSE(m_House2->m_NeedCurrency->IsEnabled());  // its worker is not rescued
+    EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(m_Worker2->m_EmojiInstance); }, 7.0));  // it calls for help
+
+    // The unrescued worker's house shows only its info bubble.
+    MoveTo(m_House2->GetTransform()->Position());
+    Seconds(0.5);
+    EXPECT_TRUE(m_House2->m_IsInfoShown);
+    EXPECT_FALSE(m_House2->m_IsPanelShown);
+    EXPECT_FALSE(m_House2->m_AffectationUI->IsShown());
+}
+
+TEST_F(PlanetTwoWorkersTest, AnAssignedWorkerEatsHarvestsTheNearestRockCarriesToTheHubAndIsReassigned) {
+    Play();
+    FillDepot(2);  // 10 food points: one meal
+    FoodDepot* depot = SingletonMB<FoodDepot>::Instance();
+    ASSERT_EQ(depot->FoodQuantityStocked(), 10);
+    RepairHouse1();
+    EXPECT_EQ(m_Worker1->GetState(), State::WAITING_ASSIGNATION);
+    EXPECT_TRUE(m_House1->m_IsPanelShown);  // the astronaut stands there: the panel opens
+    AffectationUI* panel = m_House1->m_AffectationUI.Get();
+    ASSERT_EQ(panel->m_Buttons.size(), 3u);  // stone, gold and food are all reachable
+    EXPECT_FALSE(panel->m_ButtonLine2->GetGameObject()->ActiveSelf());
+    for (const engine::Ref<AffectationButton>& button : panel->m_Buttons) EXPECT_FALSE(button->IsSelected());
+
+    Seconds(0.3);  // the panel fades in
+    ButtonFor("Stone")->m_Button->Press();
+    EXPECT_EQ(m_Worker1->GetCurrencyData(), Data("Stone"));
+    EXPECT_EQ(m_Worker1->GetState(), State::GET_FOOD);
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->GetState() == State::GO_TO_EXPLOITABLE; }, 20.0));
+    EXPECT_EQ(depot->FoodQuantityStocked(), 0);
+    EXPECT_TRUE(m_Worker1->IsFed());
+    EXPECT_EQ(m_Worker1->m_Speed, m_Worker1->m_FeedSpeed);
+    // The nearest reachable stone node from the depot.
+    GrindCurrency* target = m_Worker1->m_CurrencyToGrind.Get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target, SingletonMB<GrindableManager>::Instance()->FindNearestCurrency(Data("Stone"), depot->GetTransform()->Position()));
+    EXPECT_EQ(target->GetGameObject()->Name(), "RockEast");
+
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->GetState() == State::COLLECT; }, 20.0));
+    EXPECT_LT((m_Worker1->GetTransform()->Position() - target->GetTriggerPosition()).Magnitude(), 1.5f);
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->GetState() == State::RETURN_TO_HUB; }, 30.0));
+    EXPECT_EQ(m_Worker1->m_Stack->GetCurrencyCount(), 3);  // the house's first capacity level
+    HUB* hub = SingletonMB<HUB>::Instance();
+    const int32_t before = hub->GetCurrencyAmount(Data("Stone"));
+    ASSERT_TRUE(RunUntil([&] { return hub->GetCurrencyAmount(Data("Stone")) == before + 3; }, 30.0));
+    // Back for the next trip; the depot is empty, so it works hungry, slower, and says so.
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->GetState() == State::GO_TO_EXPLOITABLE; }, 20.0));
+    EXPECT_EQ(m_Worker1->m_Stack->GetCurrencyCount(), 0);
+    EXPECT_FALSE(m_Worker1->IsFed());
+    EXPECT_EQ(m_Worker1->m_Speed, m_Worker1->m_HungrySpeed);
+    EXPECT_TRUE(RunUntil([&] { return m_Worker1->m_MoodIsOnScreen; }, m_Worker1->m_MoodAppearanceFrequency + 1.0));
+
+    // Reassigned to gold: the bag is emptied and the worker heads for the gold rock.
+    MoveTo(m_House1->GetTransform()->Position());
+    ASSERT_TRUE(m_House1->m_IsPanelShown);
+    Seconds(0.3);
+    ButtonFor("Gold")->m_Button->Press();
+    EXPECT_EQ(m_Worker1->GetCurrencyData(), Data("Gold"));
+    EXPECT_TRUE(ButtonFor("Gold")->IsSelected());
+    EXPECT_FALSE(ButtonFor("Stone")->IsSelected());
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->GetState() == State::GO_TO_EXPLOITABLE; }, 20.0));
+    EXPECT_EQ(m_Worker1->m_CurrencyToGrind->GetGameObject()->Name(), "GoldRockWest");
+    EXPECT_EQ(m_Worker1->m_Speed, m_Worker1->m_HungrySpeed);
+    EXPECT_EQ(SaveManager::Instance()->GetObjectState(Revivable_HUBWorkerHouse::c_AffectationSaveKey,
+                                                      m_House1->GetGameObject(), false),
+              1);
+}
+
+TEST_F(PlanetTwoWorkersTest, TheAssignmentAndTheBagSurviveAReloadAndTheWorkerGoesBackToWork) {
+    Play();
+    RepairHouse1();
+    Seconds(0.3);
+    ButtonFor("Stone")->m_Button->Press();
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->m_Stack->GetCurrencyCount() == 2; }, 40.0));
+    MoveTo({4.0f, 0.0f, -3.0f});
+
+    // The game closes and starts again from its files.
+    Save()->StoreCachedFiles();
+    NewStore();
+    Play();
+    EXPECT_TRUE(m_House1->IsRepaired());
+    EXPECT_EQ(m_Worker1->GetCurrencyData(), Data("Stone"));
+    EXPECT_EQ(m_Worker1->m_Stack->GetCurrencyCount(), 2);
+    EXPECT_NE(m_Worker1->GetState(), State::WAITING_ASSIGNATION);
+    ASSERT_TRUE(RunUntil([&] { return m_Worker1->GetState() == State::COLLECT; }, 20.0));
+    MoveTo(m_House1->GetTransform()->Position());
+    Seconds(0.3);
+    EXPECT_TRUE(ButtonFor("Stone")->IsSelected());
+
+    // A new choice empties the bag, saved at once.
+    ButtonFor("Gold")->m_Button->Press();
+    EXPECT_EQ(m_Worker1->m_Stack->GetCurrencyCount(), 0);
+    EXPECT_EQ(SaveManager::Instance()->GetObjectCurrencyQuantity(HUB_WorkerStack::c_SaveKey, m_House1->GetGameObject(), false), 0);
+}
