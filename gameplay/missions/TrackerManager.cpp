@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "gameplay/player/CurrencyWallet.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
@@ -20,9 +21,17 @@ void TrackerManager::Awake() {
     m_SaveManager = SaveManager::Instance();
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+    // Machine and astronaut upgrades paid with carried resources are sinks.
+    m_SpendSubscription = CurrencyWallet::onResourceSpent.Subscribe(
+        [this](const std::string& _CurrencyType, int32_t _Amount, const std::string& _ItemType, const std::string& _ItemId) {
+            SendResourceEvent(ResourceFlowType::Sink, _CurrencyType, _Amount, _ItemType, _ItemId);
+        });
 }
 
-void TrackerManager::OnDestroySpecific() { m_PhaseSubscription.Unsubscribe(); }
+void TrackerManager::OnDestroySpecific() {
+    m_PhaseSubscription.Unsubscribe();
+    m_SpendSubscription.Unsubscribe();
+}
 
 SaveManager* TrackerManager::Save() {
     if (!m_SaveManager) m_SaveManager = SaveManager::Instance();

@@ -80,4 +80,5 @@ private:
 
     engine::Ref<SaveManager> m_SaveManager;
     engine::Subscription m_PhaseSubscription;
+    engine::Subscription m_SpendSubscription;
 };

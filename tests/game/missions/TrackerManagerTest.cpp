@@ -9,6 +9,8 @@
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/missions/TrackerManager.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/CurrencyWallet.h"
 #include "sdk/foundation/Orbix/Analytics.h"
 #include "sdk/foundation/Orbix/Internal/Analytics/AnalyticsCore.h"
 #include "support/game/GameTestFixture.h"
@@ -219,3 +221,33 @@ TEST_F(TrackerManagerTest, SnapshotsReportNetChangesOfPlanetResourcesEveryFiftee
 }
 
 }  // namespace
+
+namespace {
+// A carrier holding a fixed amount of one resource.
+class FixedWallet : public engine::Behaviour, public ICurrencyWallet {
+public:
+    int32_t m_Held = 0;
+    bool HasCurrency(const CurrencyData*, int32_t _Amount) override { return m_Held >= _Amount; }
+    void SpendCurrency(const CurrencyData*, int32_t _Amount) override { m_Held -= _Amount; }
+};
+}  // namespace
+
+TEST_F(TrackerManagerTest, AnUpgradePaidWithCarriedResourcesIsReportedAsASink) {
+    m_Fsm->ChangePhase(GamePhase::LOADING);  // planet 1
+    Clear();
+    CurrencyData money;
+    money.m_SaveKey = "Money";
+    FixedWallet* wallet = engine::GameObject::Create("Wallet")->AddComponent<FixedWallet>();
+    wallet->m_Held = 100;
+    CurrencyWallet::Set(wallet);
+    EXPECT_TRUE(CurrencyWallet::Pay(&money, 40, "PlayerUpgrade", "Speed"));
+    EXPECT_FALSE(CurrencyWallet::Pay(&money, 400, "PlayerUpgrade", "Speed"));  // not carried: nothing paid
+    CurrencyWallet::Set(nullptr);
+    auto resources = RavuvEvora::Orbix::Analytics::Core()->EventsNamed("resource");
+    ASSERT_EQ(resources.size(), 1u);
+    EXPECT_EQ(resources[0].Data["flow_type"], "Sink");
+    EXPECT_EQ(resources[0].Data["currency"], "Soft");
+    EXPECT_FLOAT_EQ(resources[0].Data["amount"].get<float>(), 40.0f);
+    EXPECT_EQ(resources[0].Data["item_type"], "PlayerUpgrade");
+    EXPECT_EQ(resources[0].Data["item_id"], "Speed");
+}
