@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Instantiate.h"
 #include "engine/Mathf.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
-#include "framework/Sound/SoundManager.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
@@ -152,27 +150,12 @@ void FoodDepot::OnUpgradeButton() {
     MachineUpgrade::Payment payment = MachineUpgrade::Pay(m_UpgradeData.Get(), GetGameObject(), c_UpgradeRVName,
                                                           m_IsRVAvailable, RVCallback(this, &FoodDepot::OnRewardGranted),
                                                           RVCallback(this, &FoodDepot::OnRVFailed));
-    if (payment == MachineUpgrade::Payment::Paid || payment == MachineUpgrade::Payment::Ticket) Upgrade();
+    if (MachineUpgrade::UpgradesNow(payment)) Upgrade();
 }
 
 void FoodDepot::Upgrade() {
-    LevelUpgradeData* data = m_UpgradeData.Get();
-    if (!data || !data->IsUnlocked(GetGameObject())) return;
-    data->Upgrade(GetGameObject());
-    StartRoutine(PlayUpgradeEffect());
-    RefreshUpgrade();
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade", 1.0f);
-    onUpgrade.Invoke();
-}
-
-engine::Routine FoodDepot::PlayUpgradeEffect() {
-    const std::vector<std::string> texts = m_UpgradeText;
-    for (const std::string& text : texts) {
-        if (m_UpgradeTextEffect)
-            if (TextEffect* effect = engine::Instantiate(m_UpgradeTextEffect, GetTransform()->Position(), engine::Quaternion::Identity()))
-                effect->Play(text);
-        co_await engine::WaitForSeconds(0.5f);
-    }
+    const UpgradeTexts texts{m_UpgradeTextEffect, m_UpgradeText, false};
+    if (MachineUpgrade::Apply(*this, m_UpgradeData.Get(), texts, [this] { RefreshUpgrade(); })) onUpgrade.Invoke();
 }
 
 void FoodDepot::Fields(engine::FieldVisitor& _Visitor) {
