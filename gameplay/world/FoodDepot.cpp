@@ -7,36 +7,24 @@
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/player/Currency.h"
-#include "gameplay/player/Player.h"
-#include "gameplay/player/PlayerStack.h"
 #include "ui/World/TextEffect.h"
 
 OUTPOST_REGISTER_COMPONENT(FoodDepot)
 
-void FoodDepot::SubscribeStack() {
-    if (m_HardListener.Active()) return;
-    if (Player* player = Player::Instance(); player && player->m_Stack) {
-        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-    }
-}
-
-void FoodDepot::Awake() { SubscribeStack(); }
+void FoodDepot::Awake() { m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); }); }
 
 void FoodDepot::Start() {
-    SubscribeStack();
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
     SaveManager* save = SaveManager::Instance();
     m_FoodStocked = save ? save->GetFoodQuantity() : 0;
     AdManager* ads = AdManager::Instance();
     m_IsRVAvailable = ads && ads->IsRVAvailable();
     RefreshUpgrade();
-    if (ads) m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailable(_Available); });
+    m_UpgradeWatch.WatchRV([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
 void FoodDepot::OnDestroy() {
-    m_HardListener.Unsubscribe();
-    m_SoftListener.Unsubscribe();
-    m_RVListener.Unsubscribe();
+    m_UpgradeWatch.Stop();
     SingletonMB<FoodDepot>::OnDestroy();
 }
 

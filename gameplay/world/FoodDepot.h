@@ -101,10 +101,7 @@ private:
     void OnCurrencyMoved(Currency* _Item);
     void RefreshStock();
     void SaveStock();
-    void SubscribeStack();
 
     bool m_IsInUITrigger = false;
-    engine::Subscription m_HardListener;
-    engine::Subscription m_SoftListener;
-    engine::Subscription m_RVListener;
+    UpgradeWatch m_UpgradeWatch;
 };

@@ -12,8 +12,6 @@
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
-#include "gameplay/player/Player.h"
-#include "gameplay/player/PlayerStack.h"
 #include "ui/World/TextEffect.h"
 
 OUTPOST_REGISTER_COMPONENT(HUB)
@@ -36,28 +34,19 @@ void HUB::Awake() {
     ValidatePlacement();
     m_WorkerTargetLocks.assign(m_WorkerTargets.size(), false);
     LoadCurrency();
-    if (Player* player = Player::Instance(); player && player->m_Stack) {
-        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-    }
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
 }
 
 void HUB::Start() {
-    if (!m_HardListener.Active())
-        if (Player* player = Player::Instance(); player && player->m_Stack) {
-            m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-            m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-        }
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
     AdManager* ads = AdManager::Instance();
     m_IsRVAvailable = ads && ads->IsRVAvailable();
     RefreshUpgrade();
-    if (ads) m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailable(_Available); });
+    m_UpgradeWatch.WatchRV([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
 void HUB::OnDestroy() {
-    m_HardListener.Unsubscribe();
-    m_SoftListener.Unsubscribe();
-    m_RVListener.Unsubscribe();
+    m_UpgradeWatch.Stop();
     SingletonMB<HUB>::OnDestroy();
 }
 

@@ -122,7 +122,5 @@ private:
     void ValidatePlacement();
 
     bool m_IsInUITrigger = false;
-    engine::Subscription m_HardListener;
-    engine::Subscription m_SoftListener;
-    engine::Subscription m_RVListener;
+    UpgradeWatch m_UpgradeWatch;
 };

@@ -8,8 +8,28 @@
 #include "framework/Sound/SoundManager.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/LevelUpgradeData.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/TextEffect.h"
+
+void UpgradeWatch::WatchResources(const std::function<void()>& _OnChanged) {
+    if (m_HardListener.Active()) return;
+    if (Player* player = Player::Instance(); player && player->m_Stack) {
+        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe(_OnChanged);
+        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe(_OnChanged);
+    }
+}
+
+void UpgradeWatch::WatchRV(const std::function<void(bool)>& _OnChanged) {
+    if (AdManager* ads = AdManager::Instance()) m_RVListener = ads->onRewardedVideoAvailable.Subscribe(_OnChanged);
+}
+
+void UpgradeWatch::Stop() {
+    m_HardListener.Unsubscribe();
+    m_SoftListener.Unsubscribe();
+    m_RVListener.Unsubscribe();
+}
 
 namespace MachineUpgrade {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
@@ -30,6 +31,23 @@ struct WorldUpgradeState {
     bool m_IsBuyable = false;      // the astronaut carries the price
     bool m_IsRVAvailable = false;
     bool m_HasRVTicket = false;
+};
+
+// Keeps a machine's upgrade button current: the price may become affordable as the
+// astronaut's resources change, and rewarded videos come and go.
+class UpgradeWatch {
+public:
+    // Follows the astronaut's hard and soft resources once the astronaut and its stack exist:
+    // a call before does nothing, a call once it follows them does nothing more.
+    void WatchResources(const std::function<void()>& _OnChanged);
+    // Follows the rewarded-video availability, when there is an ad manager.
+    void WatchRV(const std::function<void(bool)>& _OnChanged);
+    void Stop();
+
+private:
+    engine::Subscription m_HardListener;
+    engine::Subscription m_SoftListener;
+    engine::Subscription m_RVListener;
 };
 
 // The texts an upgrade floats over its machine, one every 0.5 s.

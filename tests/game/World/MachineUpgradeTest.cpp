@@ -8,6 +8,8 @@
 #include "engine/Template.h"
 #include "framework/Localisation/LocaManager.h"
 #include "game/World/ProductionFixture.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
 #include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/HUB.h"
 #include "gameplay/world/MachineUpgrade.h"
@@ -138,4 +140,32 @@ TEST_F(MachineUpgradeTest, ApplyLeavesALockedProgressionAloneAndRefreshesAfterTh
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(levelSeen, before + 1);
     EXPECT_EQ(NewTexts(), Texts{"one"});
+}
+
+TEST_F(MachineUpgradeTest, TheWatchFollowsTheAstronautsResourcesOnceItsStackExistsAndOnlyOnceUntilStopped) {
+    UpgradeWatch watch;
+    int32_t calls = 0;
+    const std::function<void()> count = [&calls] { ++calls; };
+    watch.WatchResources(count);  // no astronaut yet
+
+    PlayerStack* stack = nullptr;
+    {
+        engine::AwakeBatch batch;
+        auto* player = engine::GameObject::Create("Astronaut")->AddComponent<Player>();
+        stack = engine::GameObject::Create("Stack", player->GetTransform())->AddComponent<PlayerStack>();
+        player->m_Stack = stack;
+    }
+    stack->onHardCurrencyChanged.Invoke();
+    EXPECT_EQ(calls, 0);
+
+    watch.WatchResources(count);
+    watch.WatchResources(count);  // already following: not twice
+    stack->onHardCurrencyChanged.Invoke();
+    stack->onSoftCurrencyChanged.Invoke();
+    EXPECT_EQ(calls, 2);
+
+    watch.Stop();
+    stack->onHardCurrencyChanged.Invoke();
+    stack->onSoftCurrencyChanged.Invoke();
+    EXPECT_EQ(calls, 2);
 }
