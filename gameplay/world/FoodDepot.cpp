@@ -2,43 +2,29 @@
 
 #include <algorithm>
 
-#include "engine/Instantiate.h"
 #include "engine/Mathf.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
-#include "framework/Sound/SoundManager.h"
 #include "gameplay/player/Currency.h"
-#include "gameplay/player/Player.h"
-#include "gameplay/player/PlayerStack.h"
 #include "ui/World/TextEffect.h"
 
 OUTPOST_REGISTER_COMPONENT(FoodDepot)
 
-void FoodDepot::SubscribeStack() {
-    if (m_HardListener.Active()) return;
-    if (Player* player = Player::Instance(); player && player->m_Stack) {
-        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-    }
-}
-
-void FoodDepot::Awake() { SubscribeStack(); }
+void FoodDepot::Awake() { m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); }); }
 
 void FoodDepot::Start() {
-    SubscribeStack();
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
     SaveManager* save = SaveManager::Instance();
     m_FoodStocked = save ? save->GetFoodQuantity() : 0;
     AdManager* ads = AdManager::Instance();
     m_IsRVAvailable = ads && ads->IsRVAvailable();
     RefreshUpgrade();
-    if (ads) m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailable(_Available); });
+    m_UpgradeWatch.WatchRV([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
 void FoodDepot::OnDestroy() {
-    m_HardListener.Unsubscribe();
-    m_SoftListener.Unsubscribe();
-    m_RVListener.Unsubscribe();
+    m_UpgradeWatch.Stop();
     SingletonMB<FoodDepot>::OnDestroy();
 }
 
@@ -152,27 +138,12 @@ void FoodDepot::OnUpgradeButton() {
     MachineUpgrade::Payment payment = MachineUpgrade::Pay(m_UpgradeData.Get(), GetGameObject(), c_UpgradeRVName,
                                                           m_IsRVAvailable, RVCallback(this, &FoodDepot::OnRewardGranted),
                                                           RVCallback(this, &FoodDepot::OnRVFailed));
-    if (payment == MachineUpgrade::Payment::Paid || payment == MachineUpgrade::Payment::Ticket) Upgrade();
+    if (MachineUpgrade::UpgradesNow(payment)) Upgrade();
 }
 
 void FoodDepot::Upgrade() {
-    LevelUpgradeData* data = m_UpgradeData.Get();
-    if (!data || !data->IsUnlocked(GetGameObject())) return;
-    data->Upgrade(GetGameObject());
-    StartRoutine(PlayUpgradeEffect());
-    RefreshUpgrade();
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade", 1.0f);
-    onUpgrade.Invoke();
-}
-
-engine::Routine FoodDepot::PlayUpgradeEffect() {
-    const std::vector<std::string> texts = m_UpgradeText;
-    for (const std::string& text : texts) {
-        if (m_UpgradeTextEffect)
-            if (TextEffect* effect = engine::Instantiate(m_UpgradeTextEffect, GetTransform()->Position(), engine::Quaternion::Identity()))
-                effect->Play(text);
-        co_await engine::WaitForSeconds(0.5f);
-    }
+    const UpgradeTexts texts{m_UpgradeTextEffect, m_UpgradeText, false};
+    if (MachineUpgrade::Apply(*this, m_UpgradeData.Get(), texts, [this] { RefreshUpgrade(); })) onUpgrade.Invoke();
 }
 
 void FoodDepot::Fields(engine::FieldVisitor& _Visitor) {

@@ -8,7 +8,6 @@
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -102,11 +101,7 @@ private:
     void OnCurrencyMoved(Currency* _Item);
     void RefreshStock();
     void SaveStock();
-    void SubscribeStack();
-    engine::Routine PlayUpgradeEffect();
 
     bool m_IsInUITrigger = false;
-    engine::Subscription m_HardListener;
-    engine::Subscription m_SoftListener;
-    engine::Subscription m_RVListener;
+    UpgradeWatch m_UpgradeWatch;
 };

@@ -8,14 +8,10 @@
 #include "engine/Mathf.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
-#include "framework/Localisation/LocaManager.h"
 #include "framework/Save/SaveManager.h"
-#include "framework/Sound/SoundManager.h"
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
-#include "gameplay/player/Player.h"
-#include "gameplay/player/PlayerStack.h"
 #include "ui/World/TextEffect.h"
 
 OUTPOST_REGISTER_COMPONENT(HUB)
@@ -38,28 +34,19 @@ void HUB::Awake() {
     ValidatePlacement();
     m_WorkerTargetLocks.assign(m_WorkerTargets.size(), false);
     LoadCurrency();
-    if (Player* player = Player::Instance(); player && player->m_Stack) {
-        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-    }
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
 }
 
 void HUB::Start() {
-    if (!m_HardListener.Active())
-        if (Player* player = Player::Instance(); player && player->m_Stack) {
-            m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-            m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-        }
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
     AdManager* ads = AdManager::Instance();
     m_IsRVAvailable = ads && ads->IsRVAvailable();
     RefreshUpgrade();
-    if (ads) m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailable(_Available); });
+    m_UpgradeWatch.WatchRV([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
 void HUB::OnDestroy() {
-    m_HardListener.Unsubscribe();
-    m_SoftListener.Unsubscribe();
-    m_RVListener.Unsubscribe();
+    m_UpgradeWatch.Stop();
     SingletonMB<HUB>::OnDestroy();
 }
 
@@ -255,30 +242,12 @@ void HUB::OnUpgradeButton() {
     MachineUpgrade::Payment payment = MachineUpgrade::Pay(m_UpgradeData.Get(), GetGameObject(), c_UpgradeRVName,
                                                           m_IsRVAvailable, RVCallback(this, &HUB::OnRewardGranted),
                                                           RVCallback(this, &HUB::OnRVFailed));
-    if (payment == MachineUpgrade::Payment::Paid || payment == MachineUpgrade::Payment::Ticket) Upgrade();
+    if (MachineUpgrade::UpgradesNow(payment)) Upgrade();
 }
 
 void HUB::Upgrade() {
-    LevelUpgradeData* data = m_UpgradeData.Get();
-    if (!data || !data->IsUnlocked(GetGameObject())) return;
-    data->Upgrade(GetGameObject());
-    StartRoutine(PlayUpgradeEffect());
-    RefreshUpgrade();
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade", 1.0f);
-    onUpgrade.Invoke();
-}
-
-engine::Routine HUB::PlayUpgradeEffect() {
-    const std::vector<std::string> keys = m_UpgradeLocaKeys;
-    for (const std::string& key : keys) {
-        if (m_UpgradeTextEffect) {
-            if (TextEffect* effect = engine::Instantiate(m_UpgradeTextEffect, GetTransform()->Position(), engine::Quaternion::Identity())) {
-                LocaManager* loca = LocaManager::Instance();
-                effect->Play(loca ? loca->GetText(key) : key);
-            }
-        }
-        co_await engine::WaitForSeconds(0.5f);
-    }
+    const UpgradeTexts texts{m_UpgradeTextEffect, m_UpgradeLocaKeys, true};
+    if (MachineUpgrade::Apply(*this, m_UpgradeData.Get(), texts, [this] { RefreshUpgrade(); })) onUpgrade.Invoke();
 }
 
 void HUB::Fields(engine::FieldVisitor& _Visitor) {

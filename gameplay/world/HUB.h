@@ -7,7 +7,6 @@
 #include "engine/Event.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
-#include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/Vector2.h"
@@ -121,10 +120,7 @@ private:
     void RefreshCount();
     void OnCurrencyMoved(Currency* _Item);
     void ValidatePlacement();
-    engine::Routine PlayUpgradeEffect();
 
     bool m_IsInUITrigger = false;
-    engine::Subscription m_HardListener;
-    engine::Subscription m_SoftListener;
-    engine::Subscription m_RVListener;
+    UpgradeWatch m_UpgradeWatch;
 };

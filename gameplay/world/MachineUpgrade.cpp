@@ -1,8 +1,35 @@
 #include "gameplay/world/MachineUpgrade.h"
 
+#include "engine/Behaviour.h"
+#include "engine/Instantiate.h"
+#include "engine/Quaternion.h"
+#include "engine/Transform.h"
+#include "framework/Localisation/LocaManager.h"
+#include "framework/Sound/SoundManager.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/LevelUpgradeData.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
 #include "monetisation/Shop/IAPManager.h"
+#include "ui/World/TextEffect.h"
+
+void UpgradeWatch::WatchResources(const std::function<void()>& _OnChanged) {
+    if (m_HardListener.Active()) return;
+    if (Player* player = Player::Instance(); player && player->m_Stack) {
+        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe(_OnChanged);
+        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe(_OnChanged);
+    }
+}
+
+void UpgradeWatch::WatchRV(const std::function<void(bool)>& _OnChanged) {
+    if (AdManager* ads = AdManager::Instance()) m_RVListener = ads->onRewardedVideoAvailable.Subscribe(_OnChanged);
+}
+
+void UpgradeWatch::Stop() {
+    m_HardListener.Unsubscribe();
+    m_SoftListener.Unsubscribe();
+    m_RVListener.Unsubscribe();
+}
 
 namespace MachineUpgrade {
 
@@ -37,6 +64,31 @@ Payment Pay(const LevelUpgradeData* _Data, const engine::GameObject* _Object, co
     if (!ads || !_IsRVAvailable || ads->IsDailyRVLimitReached()) return Payment::None;
     ads->ShowRV(_RVName, std::move(_OnReward), std::move(_OnFailed));
     return Payment::Video;
+}
+
+bool Apply(engine::Behaviour& _Machine, LevelUpgradeData* _Data, const UpgradeTexts& _Texts,
+           const std::function<void()>& _Refresh) {
+    const engine::GameObject* object = _Machine.GetGameObject();
+    if (!_Data || !_Data->IsUnlocked(object)) return false;
+    _Data->Upgrade(object);
+    _Machine.StartRoutine(FloatTexts(_Machine.GetTransform(), _Texts));
+    if (_Refresh) _Refresh();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade", 1.0f);
+    return true;
+}
+
+engine::Routine FloatTexts(engine::Ref<engine::Transform> _At, UpgradeTexts _Texts) {
+    for (const std::string& text : _Texts.m_Texts) {
+        engine::Transform* at = _At.Get();
+        if (!at) co_return;
+        if (_Texts.m_Effect) {
+            if (TextEffect* effect = engine::Instantiate(_Texts.m_Effect, at->Position(), engine::Quaternion::Identity())) {
+                LocaManager* loca = _Texts.m_AreLocaKeys ? LocaManager::Instance() : nullptr;
+                effect->Play(loca ? loca->GetText(text) : text);
+            }
+        }
+        co_await engine::WaitForSeconds(0.5f);
+    }
 }
 
 }  // namespace MachineUpgrade

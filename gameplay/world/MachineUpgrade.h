@@ -1,16 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/Sprite.h"
+#include "engine/Template.h"
 #include "monetisation/Ads/AdManager.h"
 
 namespace engine {
+class Behaviour;
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 class LevelUpgradeData;
+class TextEffect;
 
 // What a machine's world upgrade button shows. The machines keep it up to date and raise
 // their onUpgradeUIChanged; the world widgets read it.
@@ -25,9 +33,34 @@ struct WorldUpgradeState {
     bool m_HasRVTicket = false;
 };
 
-// The payment of a machine's upgrade, shared by the extractor, the HUB and the food depot:
-// resources when the astronaut carries them, else one rewarded-video ticket, else a
-// rewarded video under the upgrade's placement name.
+// Keeps a machine's upgrade button current: the price may become affordable as the
+// astronaut's resources change, and rewarded videos come and go.
+class UpgradeWatch {
+public:
+    // Follows the astronaut's hard and soft resources once the astronaut and its stack exist:
+    // a call before does nothing, a call once it follows them does nothing more.
+    void WatchResources(const std::function<void()>& _OnChanged);
+    // Follows the rewarded-video availability, when there is an ad manager.
+    void WatchRV(const std::function<void(bool)>& _OnChanged);
+    void Stop();
+
+private:
+    engine::Subscription m_HardListener;
+    engine::Subscription m_SoftListener;
+    engine::Subscription m_RVListener;
+};
+
+// The texts an upgrade floats over its machine, one every 0.5 s.
+struct UpgradeTexts {
+    engine::TemplateRef<TextEffect> m_Effect;
+    std::vector<std::string> m_Texts;
+    // The texts are localisation keys (else they are shown as they are).
+    bool m_AreLocaKeys = false;
+};
+
+// A machine's upgrade, shared by the machines that have one. The payment: resources when
+// the astronaut carries them, else one rewarded-video ticket, else a rewarded video under
+// the upgrade's placement name. Then the upgrade itself, once paid.
 namespace MachineUpgrade {
 
 enum class Payment {
@@ -43,7 +76,17 @@ void Refresh(WorldUpgradeState& _State, const LevelUpgradeData* _Data, const eng
 // A tap on the upgrade button. A locked or maxed progression takes nothing.
 Payment Pay(const LevelUpgradeData* _Data, const engine::GameObject* _Object, const std::string& _RVName,
             bool _IsRVAvailable, RVCallback _OnReward, RVCallback _OnFailed);
+// The payment upgrades at once (a video upgrades later, from its reward callback).
+inline bool UpgradesNow(Payment _Payment) { return _Payment == Payment::Paid || _Payment == Payment::Ticket; }
 // A rewarded-video ticket is held.
 bool HasRVTicket();
+
+// The paid upgrade of `_Machine`. A missing or locked progression is left as it is (false).
+// Otherwise the progression rises one level at the machine, its texts start floating over
+// it, `_Refresh` brings the machine up to the new level, and the level-up sound plays.
+bool Apply(engine::Behaviour& _Machine, LevelUpgradeData* _Data, const UpgradeTexts& _Texts,
+           const std::function<void()>& _Refresh);
+// The routine that floats the texts over `_At`, one after the other, 0.5 s apart.
+engine::Routine FloatTexts(engine::Ref<engine::Transform> _At, UpgradeTexts _Texts);
 
 }  // namespace MachineUpgrade
