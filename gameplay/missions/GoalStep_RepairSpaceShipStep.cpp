@@ -68,6 +68,12 @@ void GoalStep_RepairSpaceShipStep::Begin() {
         Player* player = m_Player.Get();
         if (PlayerStack* stack = player ? player->m_Stack.Get() : nullptr)
             m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { RefreshLines(); });
+        // A ship not yet in a living area takes its counts when it revives: the lines then
+        // show at once rather than at the next payment.
+        if (!ship->IsRevived())
+            m_TargetRevived = ship->onRevived.Subscribe([this](bool _Revive, bool) {
+                if (_Revive) OnShipRevived();
+            });
     }
     // This kind opens no fog hole; its arrow floats above the ship.
     m_FogClearZonePrefab = {};
@@ -75,6 +81,17 @@ void GoalStep_RepairSpaceShipStep::Begin() {
     if (GoalArrow* arrow = m_GoalArrow.Get())
         arrow->GetTransform()->SetPosition(ship->GetTransform()->Position() + engine::Vector3::Up() * c_ArrowHeight);
     m_StepReached = ship->onStepReached.Subscribe([this](int32_t) { End(); });
+}
+
+void GoalStep_RepairSpaceShipStep::OnShipRevived() {
+    m_TargetRevived.Unsubscribe();
+    StartRoutine(RefreshLinesNextFrame());
+}
+
+// The ship reads its counts right after telling that it revived.
+engine::Routine GoalStep_RepairSpaceShipStep::RefreshLinesNextFrame() {
+    co_await engine::NextFrame();
+    if (m_IsStarted) RefreshLines();
 }
 
 void GoalStep_RepairSpaceShipStep::RefreshLines() {

@@ -5,6 +5,7 @@
 
 #include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "gameplay/missions/GoalStep.h"
 
 class Revivable_NewSpaceship;
@@ -35,6 +36,8 @@ protected:
 private:
     // One line per need of the step, refreshed while the set has needs.
     void RefreshLines();
+    void OnShipRevived();
+    engine::Routine RefreshLinesNextFrame();
     void End();
 
     engine::Subscription m_StepReached;
