@@ -216,6 +216,9 @@ TEST_F(PlanetTwoMissionsTest, TheGoldAndHubStepsEndOnTheFirstUnitTakenAlsoAfterA
     Save()->ReachGoal("Mission5_AssignWorker");
     Reload();
     ASSERT_EQ(Current(), "Mission6_CollectFromHUB");
+    Seconds(1.0);
+    Reload();  // closed once more while the HUB step runs
+    ASSERT_EQ(Current(), "Mission6_CollectFromHUB");
     EXPECT_EQ(Text(), "Collect resources from the HUB");
     HUB* hub = SingletonMB<HUB>::Instance();
     ASSERT_NE(hub, nullptr);
