@@ -43,6 +43,13 @@ void MissingElement(const GoalStep* _Step, const char* _What) {
 
 std::string SaveKeyOf(const CurrencyData* _Data) { return _Data ? _Data->m_SaveKey : std::string(); }
 
+// A pan of no duration would cut the camera there and back in one frame: a content error.
+void CheckPanDuration(const GoalStep* _Step) {
+    if (_Step->m_SkipPanCam || _Step->m_PanDuration > 0.0f) return;
+    engine::ContentLog::Error("[GoalStep] " + _Step->GetGameObject()->Name() +
+                              " pans with no duration: the camera cuts to its target");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -465,6 +472,9 @@ void GoalStep_CollectFromWorkerHouse::Fields(engine::FieldVisitor& _Visitor) {
 void GoalStep_CollectFromWorkerHouse::Awake() {
     GoalStep::Awake();
     m_CurrentWording = Text(m_LocaManager.Get(), m_LocaKey);
+    // This kind always pans.
+    m_SkipPanCam = false;
+    CheckPanDuration(this);
 }
 
 CurrencyData* GoalStep_CollectFromWorkerHouse::GetCurrencyData() const {

@@ -22,6 +22,7 @@ public:
     std::string m_SpaceShipIcon;
 
     NeedCurrency* GetNeedCurrency() const override;
+    void Awake() override;
     void Begin() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& _Visitor) override;

@@ -13,6 +13,20 @@
 #include "gameplay/world/Revivable_Worker.h"
 #include "ui/GoalView.h"
 
+namespace {
+// A pan of no duration would cut the camera there and back in one frame: a content error.
+void CheckPanDuration(const GoalStep* _Step) {
+    if (_Step->m_SkipPanCam || _Step->m_PanDuration > 0.0f) return;
+    engine::ContentLog::Error("[GoalStep] " + _Step->GetGameObject()->Name() +
+                              " pans with no duration: the camera cuts to its target");
+}
+}  // namespace
+
+void GoalStep_SaveAstronaut::Awake() {
+    GoalStep::Awake();
+    CheckPanDuration(this);
+}
+
 void GoalStep_SaveAstronaut::Fields(engine::FieldVisitor& _Visitor) {
     GoalStep::Fields(_Visitor);
     _Visitor.Field("m_Astronauts", m_Astronauts);

@@ -26,6 +26,7 @@ public:
     bool m_HasShownBubble = false;
 
     NeedCurrency* GetNeedCurrency() const override;
+    void Awake() override;
     void Begin() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& _Visitor) override;

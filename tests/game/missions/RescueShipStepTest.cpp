@@ -241,4 +241,34 @@ TEST_F(RescueShipStepTest, StepsWithoutTheirElementAreContentErrorsAndAreSkipped
     }
 }
 
+TEST_F(RescueShipStepTest, APanOfNoDurationIsAContentErrorUnlessTheStepSkipsItsPans) {
+    struct Case {
+        const char* name;
+        bool skip;
+        int errors;
+        std::function<GoalStep*(engine::GameObject*)> make;
+    };
+    const Case cases[] = {
+        {"HouseNoPan", false, 1, [](engine::GameObject* _Go) -> GoalStep* { return _Go->AddComponent<GoalStep_CollectFromWorkerHouse>(); }},
+        // The worker-house step pans whatever its flag says.
+        {"HouseSkip", true, 1, [](engine::GameObject* _Go) -> GoalStep* { return _Go->AddComponent<GoalStep_CollectFromWorkerHouse>(); }},
+        {"RescueNoPan", false, 1, [](engine::GameObject* _Go) -> GoalStep* { return _Go->AddComponent<GoalStep_SaveAstronaut>(); }},
+        {"RescueSkip", true, 0, [](engine::GameObject* _Go) -> GoalStep* { return _Go->AddComponent<GoalStep_SaveAstronaut>(); }},
+        {"ShipNoPan", false, 1, [](engine::GameObject* _Go) -> GoalStep* { return _Go->AddComponent<GoalStep_RepairSpaceShip>(); }},
+        {"ShipSkip", true, 0, [](engine::GameObject* _Go) -> GoalStep* { return _Go->AddComponent<GoalStep_RepairSpaceShip>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ContentLog::ResetErrorCount();
+        {
+            // As loaded from content: the fields are set before the step is created.
+            engine::AwakeBatch batch;
+            GoalStep* step = c.make(engine::GameObject::Create(c.name, m_Level->GetTransform()));
+            step->m_PanDuration = 0.0f;
+            step->m_SkipPanCam = c.skip;
+        }
+        EXPECT_EQ(engine::ContentLog::ErrorCount(), c.errors);
+    }
+}
+
 }  // namespace
