@@ -271,4 +271,26 @@ TEST_F(RescueShipStepTest, APanOfNoDurationIsAContentErrorUnlessTheStepSkipsItsP
     }
 }
 
+// A chain entry whose step is missing (a name the level does not have) is passed over, at
+// the start, between steps and at take-off.
+TEST_F(RescueShipStepTest, AMissingEntryOfTheChainIsPassedOver) {
+    Revivable_Worker* worker = MakeWorker();
+    BubbleSpot* bubble = MakeBubble();
+    auto* step = AddStep<GoalStep_SaveAstronaut>("Rescue", [&](GoalStep_SaveAstronaut* _S) {
+        _S->m_Astronauts = worker;
+        _S->m_BubbleSpot = bubble;
+    });
+    auto* ship = engine::GameObject::Create("Ship", m_Level->GetTransform())->AddComponent<GoalStep_RepairSpaceShip>();
+    ship->m_SpaceShip = engine::GameObject::Create("Spaceship", m_Level->GetTransform())->AddComponent<Revivable_SpaceShip>();
+    m_Level->m_GoalSteps = {engine::Ref<GoalStep>(), engine::Ref<GoalStep>(step), engine::Ref<GoalStep>(),
+                            engine::Ref<GoalStep>(ship)};
+    m_Level->CheckGoals();
+    EXPECT_EQ(Current(), "Rescue");
+    worker->Revive(false);
+    EXPECT_EQ(Current(), "Ship");
+    EXPECT_EQ(m_Level->GetCurrentGoalIndex(), 3);
+    m_Level->LaunchPhase();
+    EXPECT_TRUE(m_Save->IsGoalReached("Ship"));
+}
+
 }  // namespace
