@@ -9,6 +9,7 @@
 #include "framework/Save/SaveManager.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/CurrencyZone_Pickable.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/world/FoodDepot.h"
@@ -41,6 +42,13 @@ void MissingElement(const GoalStep* _Step, const char* _What) {
 }
 
 std::string SaveKeyOf(const CurrencyData* _Data) { return _Data ? _Data->m_SaveKey : std::string(); }
+
+// A pan of no duration would cut the camera there and back in one frame: a content error.
+void CheckPanDuration(const GoalStep* _Step) {
+    if (_Step->m_SkipPanCam || _Step->m_PanDuration > 0.0f) return;
+    engine::ContentLog::Error("[GoalStep] " + _Step->GetGameObject()->Name() +
+                              " pans with no duration: the camera cuts to its target");
+}
 
 }  // namespace
 
@@ -449,9 +457,101 @@ void GoalStep_SellResources::OnDestroy() {
     GoalStep::OnDestroy();
 }
 
+// ---------------------------------------------------------------------------------------
+// Items picked from a worker house's grid
+// ---------------------------------------------------------------------------------------
+
+void GoalStep_CollectFromWorkerHouse::Fields(engine::FieldVisitor& _Visitor) {
+    GoalStep::Fields(_Visitor);
+    _Visitor.Field("m_CurrencyData", m_CurrencyData);
+    _Visitor.Field("m_WorkerHouse", m_WorkerHouse);
+    _Visitor.Field("m_SellLocaKey", m_SellLocaKey);
+    _Visitor.Field("m_Amount", m_Amount);
+}
+
+void GoalStep_CollectFromWorkerHouse::Awake() {
+    GoalStep::Awake();
+    m_CurrentWording = Text(m_LocaManager.Get(), m_LocaKey);
+    // This kind always pans.
+    m_SkipPanCam = false;
+    CheckPanDuration(this);
+}
+
+CurrencyData* GoalStep_CollectFromWorkerHouse::GetCurrencyData() const {
+    if (m_CurrencyData) return m_CurrencyData.Get();
+    const CurrencyZone_Pickable* zone = m_WorkerHouse.Get();
+    return zone ? zone->m_CurrencyType.Get() : nullptr;
+}
+
+engine::Transform* GoalStep_CollectFromWorkerHouse::GetTargetTransform() const {
+    CurrencyZone_Pickable* zone = m_WorkerHouse.Get();
+    return zone ? zone->GetTransform() : nullptr;
+}
+
+bool GoalStep_CollectFromWorkerHouse::HasEnoughBagSpace() const {
+    return HasRoomFor(m_Player.Get(), m_Amount - m_AmountPicked);
+}
+
+void GoalStep_CollectFromWorkerHouse::RefreshText() {
+    const bool hasSpace = HasEnoughBagSpace();
+    m_CurrentWording = Text(m_LocaManager.Get(), hasSpace ? m_LocaKey : m_SellLocaKey);
+    EnableSellHint(m_ProgressionView.Get(), !hasSpace);
+    GoalView* view = m_GoalView.Get();
+    if (!view) return;
+    if (!m_SpriteAtlas.empty()) view->SetSpriteAssets(m_SpriteAtlas);
+    view->SetWording(m_CurrentWording);
+    view->SetWordingValue(m_AmountPicked);
+    view->SetWordingValue(m_Amount);
+    view->SetWordingIcon(SaveKeyOf(GetCurrencyData()));
+}
+
+void GoalStep_CollectFromWorkerHouse::Begin() {
+    // This kind always pans to its grid.
+    m_SkipPanCam = false;
+    GoalStep::Begin();
+    // Counted from 0: the step needs exactly its amount of picks.
+    m_AmountPicked = 0;
+    RefreshText();
+    if (GoalView* view = m_GoalView.Get()) {
+        view->ChangeRessourcesNeededContainerEnableState(false);
+        view->Show();
+    }
+    CurrencyZone_Pickable* zone = m_WorkerHouse.Get();
+    if (!zone || m_Amount <= 0) {
+        MissingElement(this, zone ? "amount to pick up" : "worker house grid");
+        End();
+        return;
+    }
+    m_Picked = zone->onPickCurrency.Subscribe([this] { OnPickCurrency(); });
+    if (PlayerStack* stack = StackOf(m_Player.Get()))
+        m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { RefreshText(); });
+    GuideToTarget();
+}
+
+void GoalStep_CollectFromWorkerHouse::OnPickCurrency() {
+    ++m_AmountPicked;
+    RefreshText();
+    if (m_AmountPicked >= m_Amount) End();
+}
+
+void GoalStep_CollectFromWorkerHouse::End() {
+    m_Picked.Unsubscribe();
+    m_StackChanged.Unsubscribe();
+    StopGuiding();
+    EnableSellHint(m_ProgressionView.Get(), false);
+    EndLogic();
+}
+
+void GoalStep_CollectFromWorkerHouse::OnDestroy() {
+    m_Picked.Unsubscribe();
+    m_StackChanged.Unsubscribe();
+    GoalStep::OnDestroy();
+}
+
 OUTPOST_REGISTER_COMPONENT(GoalStep_CollectCurrency)
 OUTPOST_REGISTER_COMPONENT(GoalStep_CollectFromExtractor)
 OUTPOST_REGISTER_COMPONENT(GoalStep_CollectFromHUB)
 OUTPOST_REGISTER_COMPONENT(GoalStep_CollectUniqueCurrency)
 OUTPOST_REGISTER_COMPONENT(GoalStep_DropFoodAtFoodDepot)
 OUTPOST_REGISTER_COMPONENT(GoalStep_SellResources)
+OUTPOST_REGISTER_COMPONENT(GoalStep_CollectFromWorkerHouse)

@@ -8,6 +8,7 @@
 #include "gameplay/missions/GoalStep.h"
 
 class Currency;
+class CurrencyZone_Pickable;
 class FoodDepot;
 class GenerateCurrency;
 class HUB;
@@ -159,5 +160,41 @@ private:
     void OnCurrencyChanged();
     void End();
 
+    engine::Subscription m_StackChanged;
+};
+
+// Pick up an amount of items from a worker house's output grid ("%v" = picked so far, "%v"
+// = the amount, "%i" the resource). Always played: the picks count from the step's start
+// (in memory only: after a relaunch they count again) and the step ends at exactly the amount.
+class GoalStep_CollectFromWorkerHouse : public GoalStep_Collect {
+public:
+    // Designer-set.
+    engine::Ref<CurrencyData> m_CurrencyData;
+    engine::Ref<CurrencyZone_Pickable> m_WorkerHouse;
+    std::string m_SellLocaKey;
+    int32_t m_Amount = 0;
+
+    // Run time: items picked since the step began.
+    int32_t m_AmountPicked = 0;
+
+    // The designer's resource, else the grid's own.
+    CurrencyData* GetCurrencyData() const override;
+    int32_t GetAmount() const override { return m_Amount; }
+
+    void Awake() override;
+    void Begin() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& _Visitor) override;
+
+protected:
+    engine::Transform* GetTargetTransform() const override;
+
+private:
+    bool HasEnoughBagSpace() const;
+    void RefreshText();
+    void OnPickCurrency();
+    void End();
+
+    engine::Subscription m_Picked;
     engine::Subscription m_StackChanged;
 };

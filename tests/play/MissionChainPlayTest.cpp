@@ -20,6 +20,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/world/BubbleSpot.h"
+#include "gameplay/world/Revivable.h"
 #include "gameplay/world/Revivable_Repairable.h"
 #include "sdk/foundation/Orbix/Analytics.h"
 #include "sdk/foundation/Orbix/Internal/Analytics/AnalyticsCore.h"
@@ -202,16 +203,17 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     ASSERT_TRUE(RunUntilReached("Mission3_RepairBarrage"));
     EXPECT_TRUE(barrage->IsRepaired());
 
-    // Mission 4: the south bubble, paid with the barricade's 15 stone.
-    ASSERT_TRUE(RunUntilStep("Mission4_InflateSouth"));
+    // Mission 4: the stranded worker, freed by the south bubble paid with the barricade's 15 stone.
+    ASSERT_TRUE(RunUntilStep("Mission4_RescueWorker"));
     EXPECT_EQ(MissionNumber(), "Mission 4");
     need = south->GetNeedCurrency();
     EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Stone")), 15);
     EXPECT_EQ(NeedLine("Stone"), Remaining(need));
     CarryAtLeast("Stone", RemainingCount(need));
     WalkTo({1.5f, 0.0f, -7.0f});
-    ASSERT_TRUE(RunUntilReached("Mission4_InflateSouth"));
+    ASSERT_TRUE(RunUntilReached("Mission4_RescueWorker"));
     EXPECT_TRUE(south->IsInflated());
+    EXPECT_TRUE(engine::GameObject::Find("RescuedWorker")->GetComponent<Revivable>()->IsRevived());
     EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Food")), 5);
 
     // Mission 5: carry 12 wood for the far north bubble; the panel follows the bag, and asks
@@ -237,14 +239,16 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     EXPECT_EQ(m_Stack->GetCurrencyCount(stoneData), stone + 5);
 
     EXPECT_EQ(m_Flags, (std::vector<std::string>{"Goal_Mission1_InflateNorth", "Goal_Mission2_InflateEast",
-                                                 "Goal_Mission3_RepairBarrage", "Goal_Mission4_InflateSouth",
+                                                 "Goal_Mission3_RepairBarrage", "Goal_Mission4_RescueWorker",
                                                  "Goal_Mission5_CollectWood"}));
-    EXPECT_EQ(Progression(),
-              (Texts{"start 1", "end", "start 2", "end", "start 3", "end", "start 4", "end", "start 5", "end"}));
-    EXPECT_EQ(Save()->CurrentTotalGoalsIndex(), 5);
+    EXPECT_EQ(Progression(), (Texts{"start 1", "end", "start 2", "end", "start 3", "end", "start 4", "end", "start 5",
+                                    "end", "start 6"}));
+    EXPECT_EQ(Save()->CurrentTotalGoalsIndex(), 6);
     EXPECT_EQ(Save()->CurrentTotalGoalsEndedIndex(), 5);
-    RunFrames(60);
-    EXPECT_FALSE(m_Panel->IsVisible());  // nothing left to show
+    // The chain goes on with the worker's house.
+    EXPECT_EQ(CurrentStep(), "Mission6_RepairWorkerHouse");
+    EXPECT_EQ(MissionNumber(), "Mission 6");
+    EXPECT_EQ(PanelText(), "Repair the worker house");
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
