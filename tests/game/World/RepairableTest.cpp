@@ -105,8 +105,9 @@ TEST_F(RepairableTest, AnUntimedRepairCompletesWhenPaidAndIsSavedOnce) {
     EXPECT_EQ(Checkpoints(), (std::vector<std::string>{"Checkpoint:Level_0:EastBarrage"}));
     EXPECT_EQ(NotingTransformation::s_Log, (std::vector<std::string>{"RepairedEastBarrage.Play(0)"}));
     EXPECT_FALSE(need->IsEnabled());
-    EXPECT_FALSE(barrage->m_LastRockToRemove[0]->ActiveSelf());
     EXPECT_TRUE(barrage->GetDisplayNeedCompletion()->IsCompleted());
+    Seconds(1.0);  // its last rock shrinks away
+    EXPECT_EQ(barrage->m_LastRockToRemove[0]->GetTransform()->LocalScale(), engine::Vector3::Zero());
 
     // After a restart it looks repaired at once, even outside every circle, and stays unpayable.
     Restart();
