@@ -22,6 +22,7 @@
 #include "gameplay/world/Converter.h"
 #include "gameplay/world/HUB_Worker.h"
 #include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_Bridge.h"
 #include "gameplay/world/Revivable_Exploitable.h"
 #include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_Repairable.h"
@@ -182,9 +183,11 @@ void Level::InitWorldElements() {
         const std::string key = element->RemoteConfigRepairableKey();
         const RepairableRemoteConfig::RepairableConfig* entry = nullptr;
         // By kind, each against its own list; the first one-payment spaceship takes the
-        // payload's spaceship entry (bridges and worker houses have no entry of their own yet).
+        // payload's spaceship entry (worker houses have no entry of their own yet).
         if (dynamic_cast<Revivable_Barrage*>(element)) {
             entry = FindEntry(config.barricades, key);
+        } else if (dynamic_cast<Revivable_Bridge*>(element)) {
+            entry = FindEntry(config.bridges, key);
         } else if (dynamic_cast<Converter*>(element)) {
             entry = FindEntry(config.converters, key);
         } else if (!shipDone && dynamic_cast<Revivable_SpaceShip*>(element)) {

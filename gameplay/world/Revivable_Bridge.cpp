@@ -41,17 +41,23 @@ void Revivable_Bridge::ShowConstruction() {
 
 void Revivable_Bridge::RefreshState() {
     Revivable_Repairable::RefreshState();
+    ShowState();
+}
+
+// Run after the repair itself: refreshing the whole repairable again would play the repair
+// transformations a second time, at once, over their animation.
+void Revivable_Bridge::Validate() {
+    Revivable_Repairable::Validate();
+    ShowState();
+}
+
+void Revivable_Bridge::ShowState() {
     if (m_IsRepaired) {
         if (engine::NavMeshObstacle* blocker = m_Blocker.Get()) blocker->SetEnabled(false);
         if (m_CompletionFX)
             engine::Instantiate(m_CompletionFX.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
     }
     ShowConstruction();
-}
-
-void Revivable_Bridge::Validate() {
-    Revivable_Repairable::Validate();
-    RefreshState();
 }
 
 // --- Self-building bridge ----------------------------------------------------------------

@@ -35,6 +35,7 @@ public:
 
 private:
     void ShowConstruction();
+    void ShowState();
     engine::Subscription m_NeedChanged;
 };
 

@@ -2,12 +2,16 @@
 
 #include <string>
 #include <vector>
+#include <tuple>
+#include <utility>
 
 #include "engine/UI/Button.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "framework/Utils/Utilities.h"
 #include "game/World/WorldElementFixture.h"
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/Circle.h"
+#include "gameplay/world/Revivable_Bridge.h"
 #include "gameplay/world/UnlockTimer.h"
 #include "ui/World/BubbleSpotTimer.h"
 #include "ui/World/DisplayNeedCompletion.h"
@@ -413,4 +417,46 @@ TEST(UnlockTimerText, ShowsWholeHoursMinutesAndSeconds) {
                           {150 * 60.0, "150:00:00"}};
     for (const Case& c : cases)
         EXPECT_EQ(UnlockTimer::Format(TimeSpan::FromMinutes(c.minutes)), c.text) << c.minutes << " minutes";
+}
+
+TEST_F(BubbleSpotTest, ABubbleBoundBridgeBuildsAtItsInflateLevelAndStandsBuiltWhenLoadedPastIt) {
+    Remote();
+    engine::GameObject* center = engine::GameObject::Create("Center", m_Root->GetTransform());
+    center->AddComponent<Circle>()->Init(false, false);
+    center->GetComponent<Circle>()->Refresh(4.0f);
+    const auto make = [this] {
+        BubbleSpot* spot = MakeSpot("EastBubble", 2.0f, {{{{10, 0}}, 6.0f, 0.0f}, {{{10, 0}}, 9.0f, 0.0f}});
+        engine::AwakeBatch batch;
+        engine::GameObject* go = engine::GameObject::Create("NorthBridge", m_Root->GetTransform());
+        auto* bridge = go->AddComponent<Revivable_NewBridge>();
+        bridge->m_Blocker = go->AddComponent<engine::NavMeshObstacle>();
+        bridge->m_UnlockedByBubble = true;
+        bridge->m_Bubble = spot;
+        bridge->m_BubbleStepIndex = 1;  // the second level
+        return std::pair{spot, bridge};
+    };
+    auto [spot, bridge] = make();
+    Load(spot);
+    bridge->Revive(true);  // a bubble-bound bridge does not build at its revival
+    EXPECT_FALSE(bridge->IsBuilt());
+    PayLevel(spot);
+    ASSERT_EQ(spot->GetInflateLevel(), 0);
+    Frames(2);
+    EXPECT_FALSE(bridge->IsBuilt());
+    Seconds(2.5);
+    PayLevel(spot);
+    ASSERT_EQ(spot->GetInflateLevel(), 1);
+    EXPECT_TRUE(bridge->IsBuilt());
+    EXPECT_TRUE(bridge->m_Blocker->Enabled());  // builds over half a second
+    Seconds(0.6);
+    EXPECT_FALSE(bridge->m_Blocker->Enabled());
+
+    Restart();
+    center = engine::GameObject::Create("Center", m_Root->GetTransform());
+    center->AddComponent<Circle>()->Init(false, false);
+    center->GetComponent<Circle>()->Refresh(4.0f);
+    std::tie(spot, bridge) = make();
+    Load(spot);
+    EXPECT_TRUE(bridge->IsBuilt());
+    EXPECT_FALSE(bridge->m_Blocker->Enabled());  // at once, no build animation
 }

@@ -13,6 +13,7 @@
 #include "gameplay/missions/GoalUnlockCondition.h"
 #include "gameplay/player/TriggerHandler.h"
 #include "gameplay/world/Revivable_Barrage.h"
+#include "gameplay/world/Revivable_Bridge.h"
 #include "gameplay/world/Transformation.h"
 #include "ui/World/DisplayNeedCompletion.h"
 #include "ui/World/RepairableTimer.h"
@@ -105,8 +106,9 @@ TEST_F(RepairableTest, AnUntimedRepairCompletesWhenPaidAndIsSavedOnce) {
     EXPECT_EQ(Checkpoints(), (std::vector<std::string>{"Checkpoint:Level_0:EastBarrage"}));
     EXPECT_EQ(NotingTransformation::s_Log, (std::vector<std::string>{"RepairedEastBarrage.Play(0)"}));
     EXPECT_FALSE(need->IsEnabled());
-    EXPECT_FALSE(barrage->m_LastRockToRemove[0]->ActiveSelf());
     EXPECT_TRUE(barrage->GetDisplayNeedCompletion()->IsCompleted());
+    Seconds(1.0);  // its last rock shrinks away
+    EXPECT_EQ(barrage->m_LastRockToRemove[0]->GetTransform()->LocalScale(), engine::Vector3::Zero());
 
     // After a restart it looks repaired at once, even outside every circle, and stays unpayable.
     Restart();
@@ -319,6 +321,25 @@ TEST_F(RepairableTest, TheLevelGivesEachBarricadeItsEntryByExactKey) {
     EXPECT_EQ(barrage->m_NeedCurrency->m_Needs[0].m_Count, 30);
     EXPECT_FALSE(other->HasRemoteConfig());
     EXPECT_EQ(other->m_NeedCurrency->m_Needs[0].m_Count, 10);
+}
+
+TEST_F(RepairableTest, ABridgeTakesItsEntryFromTheBridgesList) {
+    Remote({{"REPAIRABLES_CONFIG_WORLD1",
+             R"({"barricades":[{"name":"EastBridge","timer":5,"resources":[{"type":"Gold","amount":40}]}],
+                 "bridges":[{"name":"EastBridge","timer":0,"resources":[{"type":"Gold","amount":12}]}]})"}});
+    Revivable_Bridge* bridge = nullptr;
+    {
+        engine::AwakeBatch batch;
+        engine::GameObject* go = engine::GameObject::Create("EastBridge", m_Root->GetTransform());
+        go->AddComponent<engine::SphereCollider>()->SetRadius(2.0f);
+        bridge = go->AddComponent<Revivable_Bridge>();
+        bridge->m_NeedCurrency = MakeNeed("EastBridgeNeed", go, {Need(m_Wood.get(), 10)});
+    }
+    m_Level->Init(0);
+    EXPECT_TRUE(bridge->HasRemoteConfig());
+    EXPECT_DOUBLE_EQ(bridge->RepairTotalTimer().TotalMinutes(), 0.0);
+    EXPECT_EQ(bridge->m_NeedCurrency->m_Needs[0].m_Data.Get(), m_Gold.get());
+    EXPECT_EQ(bridge->m_NeedCurrency->m_Needs[0].m_Count, 12);
 }
 
 TEST_F(RepairableTest, TwoElementsOfOneKindWithOneNameAreAContentError) {
