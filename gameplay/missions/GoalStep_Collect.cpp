@@ -15,6 +15,7 @@
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/HUB.h"
 #include "ui/GoalView.h"
+#include "ui/Views/DeskView.h"
 #include "ui/Views/ProgressionView.h"
 
 namespace {
@@ -428,6 +429,8 @@ void GoalStep_SellResources::Begin() {
     }
     StepNotInstantSkipped();
     EnableSellHint(m_ProgressionView.Get(), true);
+    m_DeskView = DeskView::Instance();
+    if (DeskView* desk = m_DeskView.Get()) desk->EnableSellArrow(true);
     if (PlayerStack* stack = StackOf(m_Player.Get()))
         m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
 }
@@ -441,6 +444,7 @@ void GoalStep_SellResources::OnCurrencyChanged() {
 void GoalStep_SellResources::End() {
     m_StackChanged.Unsubscribe();
     EnableSellHint(m_ProgressionView.Get(), false);
+    if (DeskView* desk = m_DeskView.Get()) desk->EnableSellArrow(false);
     EndLogic();
 }
 

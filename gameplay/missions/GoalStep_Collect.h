@@ -8,6 +8,7 @@
 #include "gameplay/missions/GoalStep.h"
 
 class Currency;
+class DeskView;
 class FoodDepot;
 class GenerateCurrency;
 class HUB;
@@ -141,7 +142,8 @@ private:
 };
 
 // Hold an amount of money, earned by selling ("%v" = money held, "%v" = the goal, "%i" the
-// money's icon). While it runs the HUD's sell hint shows. No arrow, fog hole or pan.
+// money's icon). While it runs the HUD's sell hint and the desk's sell arrow show. No arrow
+// in the world, fog hole or pan.
 class GoalStep_SellResources : public GoalStep {
 public:
     // Designer-set.
@@ -159,5 +161,6 @@ private:
     void OnCurrencyChanged();
     void End();
 
+    engine::Ref<DeskView> m_DeskView;
     engine::Subscription m_StackChanged;
 };
