@@ -4,6 +4,7 @@
 #include "engine/MethodRegistry.h"
 #include "engine/Object.h"
 #include "engine/TypeRegistration.h"
+#include "engine/UI/RectTransform.h"
 #include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/UpgradeData.h"
@@ -26,6 +27,18 @@ OUTPOST_REGISTER_COMPONENT(DeskView)
 namespace {
 void ShowObject(const engine::Ref<engine::GameObject>& _Object, bool _Active) {
     if (engine::GameObject* object = _Object.Get()) object->SetActive(_Active);
+}
+// Places each shown row one spacing below the one before it.
+template <class T>
+void Stack(const std::vector<engine::Ref<T>>& _Rows, float _Spacing) {
+    float y = 0.0f;
+    for (const engine::Ref<T>& ref : _Rows) {
+        T* row = ref.Get();
+        if (!row || !row->GetGameObject()->ActiveSelf()) continue;
+        if (auto* rect = row->GetGameObject()->template GetComponent<engine::UI::RectTransform>())
+            rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+        y -= _Spacing;
+    }
 }
 bool IsActive(const engine::Ref<engine::GameObject>& _Object) {
     const engine::GameObject* object = _Object.Get();
@@ -123,7 +136,11 @@ void DeskView::RegisterShopLine(engine::Sprite* _FromIcon, int32_t _Amount, engi
     line->Init(static_cast<int32_t>(m_ShopLines.size()), _FromIcon, _ToIcon);
     line->Refresh(_Amount, _MoneyAmount);
     m_ShopLines.emplace_back(line);
+    LayoutShopLines();
 }
+
+void DeskView::LayoutShopLines() { Stack(m_ShopLines, m_ShopLineSpacing); }
+void DeskView::LayoutUpgrades() { Stack(m_UpgradeButtons, m_UpgradeLineSpacing); }
 
 void DeskView::ClearShopLines() {
     for (const engine::Ref<ShopLine>& line : m_ShopLines)
@@ -151,8 +168,10 @@ void DeskView::RefreshShopLine(int32_t _Index, bool _Enabled, int32_t _Amount, i
     if (_Index < 0 || static_cast<size_t>(_Index) >= m_ShopLines.size()) return;
     ShopLine* line = m_ShopLines[static_cast<size_t>(_Index)].Get();
     if (!line) return;
+    const bool moved = line->GetGameObject()->ActiveSelf() != _Enabled;
     line->GetGameObject()->SetActive(_Enabled);
     if (_Enabled) line->Refresh(_Amount, _MoneyAmount);
+    if (moved) LayoutShopLines();
 }
 
 void DeskView::SetSliderValue(int32_t _Index, float _Value) {
@@ -216,6 +235,7 @@ void DeskView::RegisterUpgrade(UpgradeData* _Data) {
     }
     row->Init(_Data);
     m_UpgradeButtons.emplace_back(row);
+    LayoutUpgrades();
 }
 
 void DeskView::ClearUpgrades() {
@@ -264,4 +284,6 @@ void DeskView::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_UpgradeContainerTr", m_UpgradeContainerTr);
     _Visitor.Field("m_UpgradeButtonPrefab", m_UpgradeButtonPrefab);
     _Visitor.Field("m_UpgradeCloseButton", m_UpgradeCloseButton);
+    _Visitor.Field("m_ShopLineSpacing", m_ShopLineSpacing);
+    _Visitor.Field("m_UpgradeLineSpacing", m_UpgradeLineSpacing);
 }

@@ -63,6 +63,9 @@ public:
     engine::Ref<engine::Transform> m_UpgradeContainerTr;
     engine::TemplateRef<UpgradeButton> m_UpgradeButtonPrefab;
     engine::Ref<engine::UI::Button> m_UpgradeCloseButton;
+    // Distance between two rows of a panel; the shown rows stack from the container's top.
+    float m_ShopLineSpacing = 180.0f;
+    float m_UpgradeLineSpacing = 200.0f;
 
     // Run time. The lists own their rows.
     std::vector<engine::Ref<UpgradeButton>> m_UpgradeButtons;
@@ -111,6 +114,8 @@ private:
     void SelectShopPanel();
     void SelectUpgradePanel();
     void OnMenuHide();
+    void LayoutShopLines();
+    void LayoutUpgrades();
     static bool IsRVAvailable();
     Player* GetPlayer();
     BagManager* GetBagManager();
