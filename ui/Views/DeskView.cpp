@@ -1,5 +1,7 @@
 #include "ui/Views/DeskView.h"
 
+#include <string>
+
 #include "engine/Instantiate.h"
 #include "engine/MethodRegistry.h"
 #include "engine/Object.h"
@@ -133,7 +135,9 @@ void DeskView::RegisterShopLine(engine::Sprite* _FromIcon, int32_t _Amount, engi
         engine::Debug::LogError("[DeskView] No sell row template");
         return;
     }
-    line->Init(static_cast<int32_t>(m_ShopLines.size()), _FromIcon, _ToIcon);
+    const int32_t index = static_cast<int32_t>(m_ShopLines.size());
+    line->GetGameObject()->SetName("ShopLine" + std::to_string(index));
+    line->Init(index, _FromIcon, _ToIcon);
     line->Refresh(_Amount, _MoneyAmount);
     m_ShopLines.emplace_back(line);
     LayoutShopLines();
@@ -233,6 +237,7 @@ void DeskView::RegisterUpgrade(UpgradeData* _Data) {
         engine::Debug::LogError("[DeskView] No upgrade row template");
         return;
     }
+    if (_Data) row->GetGameObject()->SetName("Upgrade_" + _Data->m_SaveKey);
     row->Init(_Data);
     m_UpgradeButtons.emplace_back(row);
     LayoutUpgrades();
