@@ -16,6 +16,7 @@
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/HUB.h"
 #include "ui/GoalView.h"
+#include "ui/Views/DeskView.h"
 #include "ui/Views/ProgressionView.h"
 
 namespace {
@@ -436,6 +437,8 @@ void GoalStep_SellResources::Begin() {
     }
     StepNotInstantSkipped();
     EnableSellHint(m_ProgressionView.Get(), true);
+    m_DeskView = DeskView::Instance();
+    if (DeskView* desk = m_DeskView.Get()) desk->EnableSellArrow(true);
     if (PlayerStack* stack = StackOf(m_Player.Get()))
         m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
 }
@@ -449,6 +452,7 @@ void GoalStep_SellResources::OnCurrencyChanged() {
 void GoalStep_SellResources::End() {
     m_StackChanged.Unsubscribe();
     EnableSellHint(m_ProgressionView.Get(), false);
+    if (DeskView* desk = m_DeskView.Get()) desk->EnableSellArrow(false);
     EndLogic();
 }
 

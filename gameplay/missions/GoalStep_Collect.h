@@ -9,6 +9,7 @@
 
 class Currency;
 class CurrencyZone_Pickable;
+class DeskView;
 class FoodDepot;
 class GenerateCurrency;
 class HUB;
@@ -142,7 +143,8 @@ private:
 };
 
 // Hold an amount of money, earned by selling ("%v" = money held, "%v" = the goal, "%i" the
-// money's icon). While it runs the HUD's sell hint shows. No arrow, fog hole or pan.
+// money's icon). While it runs the HUD's sell hint and the desk's sell arrow show. No arrow
+// in the world, fog hole or pan.
 class GoalStep_SellResources : public GoalStep {
 public:
     // Designer-set.
@@ -160,6 +162,7 @@ private:
     void OnCurrencyChanged();
     void End();
 
+    engine::Ref<DeskView> m_DeskView;
     engine::Subscription m_StackChanged;
 };
 

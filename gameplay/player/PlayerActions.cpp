@@ -19,9 +19,12 @@
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/PlayerUI.h"
 #include "gameplay/player/UpgradeData.h"
+#include "gameplay/world/BagManager.h"
 #include "gameplay/world/Desk.h"
+#include "gameplay/world/DeskManager.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/BonusFeedbacksView.h"
+#include "ui/Views/DeskView.h"
 #include "ui/World/TextEffect.h"
 
 using engine::Vector3;
@@ -177,15 +180,21 @@ void Player::EnableDesk(bool _Enable, bool _FromUI) {
     }
     if (_Enable && !_FromUI && !m_DeskSpot) return;
     m_IsOnDesk = _Enable;
+    DeskView* view = DeskView::Instance();
     if (_Enable) {
+        if (BagManager* bag = BagManager::Instance()) bag->OnDeskViewOpened();
         if (_FromUI) {
+            if (view) view->Show(true);
             ZeroVelocity();
             ChangeState(State::IDLE);
         } else {
+            if (DeskManager* desk = DeskManager::Instance()) desk->OnUpgradeViewOpened();
+            if (view) view->Show(false);
             ChangeState(State::GO_TO_DESK);
             if (MainCamera* camera = m_MainCamera.Get()) camera->SetDeskCam(true);
         }
     } else {
+        if (view) view->Hide();
         if (!DVR::ENABLE_OLD_BAG_SYSTEM()) {
             if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
         }

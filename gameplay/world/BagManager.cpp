@@ -11,6 +11,7 @@
 #include "gameplay/player/PlayerStack.h"
 #include "monetisation/Ads/AdManager.h"
 #include "monetisation/Shop/IAPManager.h"
+#include "ui/Views/DeskView.h"
 
 OUTPOST_REGISTER_COMPONENT(BagManager)
 
@@ -48,12 +49,21 @@ void BagManager::OnCurrencyLoaded() {
     m_Currencies.clear();
     m_CurrencySellAmounts.clear();
     m_CurrencySliderValues.clear();
+    DeskView* view = DeskView::Instance();
+    // A stack loaded again lists its resources again: the screen's rows follow the new list.
+    if (view) view->ClearShopLines();
+    CurrencyData* money = m_MoneyData.Get();
+    PlayerStack* stack = m_Stack.Get();
     if (Level* level = SingletonMB<Level>::Instance()) {
         for (const engine::Ref<CurrencyData>& data : level->m_LevelCurrencies) {
             if (!data || !data->m_CanBeSold) continue;
             m_Currencies.push_back(data);
             m_CurrencySellAmounts.push_back(1);
             m_CurrencySliderValues.push_back(0.0f);
+            const int32_t carried = stack ? stack->GetCurrencyCount(data.Get()) : 0;
+            if (view)
+                view->RegisterShopLine(data->m_Icon.Get(), carried, money ? money->m_Icon.Get() : nullptr,
+                                       carried * data->m_SellingPrice);
         }
     }
     m_HasRows = true;
@@ -61,7 +71,11 @@ void BagManager::OnCurrencyLoaded() {
 }
 
 void BagManager::OnDeskViewOpened() {
-    for (float& value : m_CurrencySliderValues) value = 0.0f;
+    DeskView* view = DeskView::Instance();
+    for (size_t i = 0; i < m_CurrencySliderValues.size(); ++i) {
+        m_CurrencySliderValues[i] = 0.0f;
+        if (view) view->SetSliderValue(static_cast<int32_t>(i), 0.0f);
+    }
     Refresh();
 }
 
@@ -71,19 +85,24 @@ void BagManager::Refresh() {
     for (size_t i = 0; i < m_Currencies.size(); ++i)
         if (RefreshCurrency(static_cast<int32_t>(i))) empty = false;
     m_IsBagEmpty = empty;
+    if (DeskView* view = DeskView::Instance()) view->RefreshShopState(empty, IAPManager::HasRVTicket(), m_IsRVAvailable);
 }
 
 bool BagManager::RefreshCurrency(int32_t _Index) {
     if (_Index < 0 || static_cast<size_t>(_Index) >= m_Currencies.size()) return false;
     const size_t i = static_cast<size_t>(_Index);
     PlayerStack* stack = m_Stack.Get();
-    const int32_t carried = stack ? stack->GetCurrencyCount(m_Currencies[i].Get()) : 0;
+    const CurrencyData* data = m_Currencies[i].Get();
+    const int32_t carried = stack && data ? stack->GetCurrencyCount(data) : 0;
+    DeskView* view = DeskView::Instance();
     if (carried <= 0) {
         m_CurrencySellAmounts[i] = 0;
+        if (view) view->RefreshShopLine(_Index, false, 0, 0);
         return false;
     }
     const float chosen = static_cast<float>(carried - 1) * engine::Mathf::Clamp01(m_CurrencySliderValues[i]) + 1.0f;
     m_CurrencySellAmounts[i] = static_cast<int32_t>(std::nearbyint(chosen));  // half to even
+    if (view) view->RefreshShopLine(_Index, true, m_CurrencySellAmounts[i], m_CurrencySellAmounts[i] * data->m_SellingPrice);
     return true;
 }
 

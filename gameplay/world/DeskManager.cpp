@@ -10,34 +10,96 @@
 #include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/UpgradeData.h"
 #include "monetisation/Ads/AdManager.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
+#include "ui/Views/DeskView.h"
 
 OUTPOST_REGISTER_COMPONENT(DeskManager)
 
 void DeskManager::Awake() {
-    LoadUpgrades();
+    InitUpgrades();
     m_PhaseListener = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
 }
 
 void DeskManager::Start() {
+    if (Player* player = SingletonMB<Player>::Instance()) Bind(player->m_Stack.Get());
+    if (BonusManager* bonuses = BonusManager::Instance()) {
+        m_BonusListener = bonuses->onBonusActivated.Subscribe(
+            [this](Bonus* _Bonus, BonusData* _Data, engine::Vector3 _Position, bool _Enabled) {
+                OnBonusActivated(_Bonus, _Data, _Position, _Enabled);
+            });
+    }
     if (AdManager* ads = AdManager::Instance()) {
         m_IsRVAvailable = ads->m_IsRVAvailable;
-        m_RVAvailability = ads->onRewardedVideoAvailable.Subscribe([this](bool _A) { m_IsRVAvailable = _A; });
+        m_RVAvailability = ads->onRewardedVideoAvailable.Subscribe([this](bool _A) { OnRewardedVideoAvailable(_A); });
     }
 }
 
 void DeskManager::OnDestroy() {
     m_PhaseListener.Unsubscribe();
     m_RVAvailability.Unsubscribe();
+    m_BonusListener.Unsubscribe();
+    m_StackChanged.Unsubscribe();
     SingletonMB<DeskManager>::OnDestroy();
+}
+
+void DeskManager::Bind(PlayerStack* _Stack) {
+    if (!_Stack || m_PlayerStack.Get() == _Stack) return;
+    m_PlayerStack = _Stack;
+    m_StackChanged = _Stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
+}
+
+void DeskManager::RefreshUpgradeRows() {
+    if (DeskView* view = DeskView::Instance()) view->RefreshUpgrades(m_IsRVAvailable);
+}
+
+void DeskManager::OnRewardedVideoAvailable(bool _Available) {
+    m_IsRVAvailable = _Available;
+    RefreshUpgradeRows();
+}
+
+void DeskManager::FilterUpgrade(UpgradeData* _Data) {
+    DeskView* view = DeskView::Instance();
+    if (!view) return;
+    view->ClearUpgrades();
+    if (_Data) view->RegisterUpgrade(_Data);
+    view->RefreshUpgrades(m_IsRVAvailable);
+}
+
+void DeskManager::OnBonusActivated(Bonus*, BonusData* _Data, engine::Vector3, bool) {
+    if (!_Data) return;
+    if (_Data->m_BonusKey == "BagUpgrade") {
+        int32_t count = 0;
+        if (const auto* rv = dynamic_cast<const RVBonusData_BagUpgrade*>(_Data))
+            count = rv->m_BonusLevelCount;
+        else if (const auto* iap = dynamic_cast<const IAPBonusData_BagUpgrade*>(_Data))
+            count = iap->m_BonusLevelCount;
+        UpgradeData* stacking = FindUpgrade("Stacking");
+        if (!stacking) return;
+        // Only a count that fits is added; a finite bag near its end gets nothing.
+        if (count > 0 && stacking->CanAddBonusLevel(count)) stacking->AddBonusLevel(count);
+        onUpgrade.Invoke(stacking, stacking->GetLevel(), stacking->GetValue(), true);
+        RefreshUpgradeRows();
+    } else if (_Data->m_BonusKey == "ToolMaxOut") {
+        UpgradeData* grinding = FindUpgrade("Grinding");
+        if (!grinding) return;
+        // An endless tool progression has no last step to fill: it keeps its level.
+        if (const int32_t left = grinding->MaxBonusAddable(); left > 0) grinding->AddBonusLevel(left);
+        onUpgrade.Invoke(grinding, grinding->GetLevel(), grinding->GetValue(), true);
+    }
 }
 
 bool DeskManager::IsHidden(const UpgradeData* _Data) {
     return _Data->m_SaveKey == c_FireRateKey && DVR::NO_METAL_NO_ENNEMIS();
 }
 
-void DeskManager::LoadUpgrades() {
+void DeskManager::InitUpgrades() {
+    DeskView* view = DeskView::Instance();
+    if (view) view->ClearUpgrades();
     m_Upgrades.clear();
     for (UpgradeData* data : engine::Resources::LoadAll<UpgradeData>("Upgrades"))
         if (data && !IsHidden(data)) m_Upgrades.emplace_back(data);
@@ -45,14 +107,19 @@ void DeskManager::LoadUpgrades() {
                      [](const engine::Ref<UpgradeData>& _A, const engine::Ref<UpgradeData>& _B) {
                          return _A->m_Order < _B->m_Order;
                      });
+    if (view)
+        for (const engine::Ref<UpgradeData>& data : m_Upgrades) view->RegisterUpgrade(data.Get());
 }
 
 void DeskManager::OnGamePhaseChanged(GamePhase _Old, GamePhase _New) {
-    if (_Old == GamePhase::LOADING && (_New == GamePhase::START_TRANSITION || _New == GamePhase::GAME)) LoadUpgrades();
-    if (_New == GamePhase::GAME) InitUpgrades();
+    if (_Old == GamePhase::LOADING && (_New == GamePhase::START_TRANSITION || _New == GamePhase::GAME)) InitUpgrades();
+    if (_New == GamePhase::GAME) {
+        ApplyUpgrades();
+        RefreshUpgradeRows();
+    }
 }
 
-void DeskManager::InitUpgrades() {
+void DeskManager::ApplyUpgrades() {
     for (const engine::Ref<UpgradeData>& ref : std::vector<engine::Ref<UpgradeData>>(m_Upgrades))
         if (UpgradeData* data = ref.Get()) onUpgrade.Invoke(data, data->GetLevel(), data->GetValue(), true);
 }
@@ -65,6 +132,7 @@ void DeskManager::Upgrade(UpgradeData* _Data, bool _IsInit) {
     if (TrackerManager* tracker = SingletonMB<TrackerManager>::Instance())
         tracker->SendUpgradeEvent(_Data->m_SaveKey, "Money", _Data->GetLevel());
     onUpgrade.Invoke(_Data, _Data->GetLevel(), _Data->GetValue(), _IsInit);
+    RefreshUpgradeRows();
 }
 
 void DeskManager::UpgradeBonus(UpgradeData* _Data, int32_t _Count, bool _IsInit) {
@@ -77,16 +145,19 @@ void DeskManager::UpgradeBonus(UpgradeData* _Data, int32_t _Count, bool _IsInit)
     if (TrackerManager* tracker = SingletonMB<TrackerManager>::Instance())
         tracker->SendUpgradeEvent(_Data->m_SaveKey, "RVOrIAP", _Data->GetLevel());
     onUpgrade.Invoke(_Data, _Data->GetLevel(), _Data->GetValue(), _IsInit);
+    RefreshUpgradeRows();
 }
 
 void DeskManager::OnBonusLevelButton(UpgradeData* _Data) {
     if (!_Data || _Data->IsMax()) return;
-    engine::Ref<UpgradeData> data(_Data);
+    const std::string placement = c_BonusLevelPrefix + _Data->m_SaveKey;
     if (IAPManager::HasRVTicket()) {
-        IAPManager::UseRVTicket(c_BonusLevelTrigger);
+        // The level first, then the ticket it costs.
         UpgradeBonus(_Data, 1, false);
+        IAPManager::UseRVTicket(placement);
     } else if (AdManager* ads = AdManager::Instance()) {
-        ads->ShowRV(c_BonusLevelTrigger, RVCallback(this, std::function<void()>([this, data] {
+        engine::Ref<UpgradeData> data(_Data);
+        ads->ShowRV(placement, RVCallback(this, std::function<void()>([this, data] {
                         if (UpgradeData* d = data.Get()) UpgradeBonus(d, 1, false);
                     })),
                     nullptr);

@@ -8,6 +8,9 @@ OUTPOST_REGISTER_DATA_ASSET(RVBonusData)
 OUTPOST_REGISTER_DATA_ASSET(RVBonusData_Chest)
 OUTPOST_REGISTER_DATA_ASSET(RVBonusData_SpaceCapsule)
 OUTPOST_REGISTER_DATA_ASSET(RVBonusData_HoverboardTimed)
+OUTPOST_REGISTER_DATA_ASSET(RVBonusData_BagUpgrade)
+OUTPOST_REGISTER_DATA_ASSET(IAPBonusData)
+OUTPOST_REGISTER_DATA_ASSET(IAPBonusData_BagUpgrade)
 
 void BonusData::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_BonusKey", m_BonusKey);
@@ -38,4 +41,14 @@ void RVBonusData_SpaceCapsule::Fields(engine::FieldVisitor& _Visitor) {
 void RVBonusData_HoverboardTimed::Fields(engine::FieldVisitor& _Visitor) {
     RVBonusData::Fields(_Visitor);
     _Visitor.Field("m_Speed", m_Speed);
+}
+
+void RVBonusData_BagUpgrade::Fields(engine::FieldVisitor& _Visitor) {
+    RVBonusData::Fields(_Visitor);
+    _Visitor.Field("m_BonusLevelCount", m_BonusLevelCount);
+}
+
+void IAPBonusData_BagUpgrade::Fields(engine::FieldVisitor& _Visitor) {
+    BonusData::Fields(_Visitor);
+    _Visitor.Field("m_BonusLevelCount", m_BonusLevelCount);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/DataAsset.h"
@@ -63,3 +64,20 @@ public:
     void Fields(engine::FieldVisitor& _Visitor) override;
 };
 
+// A bag upgrade traded for a rewarded video: bonus levels of the bag capacity.
+class RVBonusData_BagUpgrade : public RVBonusData {
+public:
+    int32_t m_BonusLevelCount = 1;
+    void Fields(engine::FieldVisitor& _Visitor) override;
+};
+
+// A bonus sold as a purchase. For now the base of the purchased bag upgrade; the pack it
+// sells and its texts come with the shop's offers.
+class IAPBonusData : public BonusData {};
+
+// A bag upgrade sold as a purchase: bonus levels of the bag capacity.
+class IAPBonusData_BagUpgrade : public IAPBonusData {
+public:
+    int32_t m_BonusLevelCount = 1;
+    void Fields(engine::FieldVisitor& _Visitor) override;
+};

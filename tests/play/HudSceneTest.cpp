@@ -18,6 +18,7 @@
 #include "ui/BonusFeedbacksView.h"
 #include "ui/BonusLine.h"
 #include "ui/CurrencyLine.h"
+#include "ui/Views/DeskView.h"
 #include "ui/Views/ProgressionView.h"
 #include "ui/Views/SettingsView.h"
 
@@ -189,6 +190,12 @@ TEST_F(HudSceneTest, TheBagAndSettingsButtonsOpenWhatTheySay) {
     Tap("Screens/ProgressionView/NewBag");
     EXPECT_TRUE(m_Player->m_IsOnDesk);  // the sale opens in place
     EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
+    // The desk covers the HUD until it is closed.
+    EXPECT_TRUE(SingletonMB<DeskView>::Instance()->IsVisible());
+    RunFrames(20);
+    Tap("Screens/DeskView/ShopPanel/CloseButton");
+    RunFrames(20);
+    EXPECT_FALSE(m_Player->m_IsOnDesk);
     Tap("Screens/ProgressionView/SettingButton");
     EXPECT_TRUE(SingletonMB<SettingsView>::Instance()->IsVisible());
 }

@@ -21,6 +21,8 @@
 #include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/HUB.h"
+#include "ui/Pulse.h"
+#include "ui/Views/DeskView.h"
 #include "ui/Views/ProgressionView.h"
 
 namespace {
@@ -45,6 +47,12 @@ protected:
         m_Hud = hud->AddComponent<ProgressionView>();
         m_Hud->m_RightTutoSell = m_SellHint;
         m_SellHint->SetActive(false);
+        {
+            engine::AwakeBatch batch;
+            engine::GameObject* desk = engine::GameObject::Create("DeskView");
+            m_SellArrow = engine::GameObject::Create("SellArrow", desk->GetTransform())->AddComponent<Pulse>();
+            desk->AddComponent<DeskView>()->m_SellArrow = m_SellArrow;
+        }
         engine::ContentLog::ResetErrorCount();
     }
 
@@ -97,6 +105,7 @@ protected:
     }
     std::string Text() const { return m_Panel->m_GoalText->GetText(); }
     bool SellHint() const { return m_SellHint->ActiveSelf(); }
+    bool SellArrow() const { return m_SellArrow->GetGameObject()->ActiveSelf(); }
     int32_t Carried(CurrencyData* _Data) const { return m_Stack->GetCurrencyCount(_Data); }
     // Ended once, saved, rewarded with its 3 stone (flown in: a few frames), and the next begun.
     void ExpectDoneOnce(int32_t _StoneBefore) {
@@ -111,6 +120,7 @@ protected:
     CurrencyData* m_Stone = nullptr;
     CurrencyData* m_Money = nullptr;
     ProgressionView* m_Hud = nullptr;
+    Pulse* m_SellArrow = nullptr;
     engine::GameObject* m_SellHint = nullptr;
     Player* m_Player = nullptr;
     PlayerStack* m_Stack = nullptr;
@@ -259,17 +269,20 @@ TEST_F(CollectStepTest, TheSellStepFollowsTheMoneyHeldAndShowsTheSellHintWhileIt
         StartLevel<GoalStep_SellResources>(c.name, set);
         if (c.instant) {
             EXPECT_FALSE(SellHint());
+            EXPECT_FALSE(SellArrow());
             ExpectDoneOnce(stone);
             continue;
         }
         EXPECT_EQ(Text(), "Earn 20/100 <sprite name=\"Money\">");
         EXPECT_TRUE(SellHint());
+        EXPECT_TRUE(SellArrow());  // the desk's sell arrow too
         m_Stack->GiveCurrency(m_Money, 50);
         EXPECT_EQ(Text(), "Earn 70/100 <sprite name=\"Money\">");
         Reload<GoalStep_SellResources>(set);  // the money is saved: the count goes on from it
         EXPECT_EQ(Text(), "Earn 70/100 <sprite name=\"Money\">");
         m_Stack->GiveCurrency(m_Money, 30);
         EXPECT_FALSE(SellHint());
+        EXPECT_FALSE(SellArrow());
         ExpectDoneOnce(stone);
     }
 }
