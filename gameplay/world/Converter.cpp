@@ -96,7 +96,9 @@ void Converter::Awake() {
             RefreshUpgrade();
             RefreshBonus();
         });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
+        // Every change of the stack, not only of money: the steps are priced in carried
+        // resources, and the button must show when they can be paid.
+        m_SoftListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
     }
 }
 

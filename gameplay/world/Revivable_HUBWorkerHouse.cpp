@@ -67,8 +67,7 @@ void Revivable_HUBWorkerHouse::Awake() {
     SetLayer(m_DefaultLayer);
     if (Player* player = SingletonMB<Player>::Instance(); player && player->m_Stack) {
         m_PlayerStack = player->m_Stack;
-        m_StackHardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
-        m_StackSoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
+        m_StackListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
     }
     if (HUB_Worker* worker = m_Worker.Get())
         m_WorkerRevivedListener = worker->onRevived.Subscribe([this](bool _R, bool _I) { OnWorkerRevived(_R, _I); });
@@ -78,9 +77,8 @@ void Revivable_HUBWorkerHouse::Start() {
     if (!m_PlayerStack) {
         if (Player* player = SingletonMB<Player>::Instance(); player && player->m_Stack) {
             m_PlayerStack = player->m_Stack;
-            m_StackHardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
-            m_StackSoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
-        }
+            m_StackListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
+            }
     }
     if (m_IsRepaired) {
         SaveManager* save = m_SaveManager.Get();
@@ -105,8 +103,7 @@ void Revivable_HUBWorkerHouse::OnDestroy() {
     m_AdsListener.Unsubscribe();
     m_UIListener.Unsubscribe();
     m_UpgradeButtonListener.Unsubscribe();
-    m_StackHardListener.Unsubscribe();
-    m_StackSoftListener.Unsubscribe();
+    m_StackListener.Unsubscribe();
     m_WorkerRevivedListener.Unsubscribe();
 }
 

@@ -122,8 +122,7 @@ private:
 
     engine::Subscription m_UIListener;
     engine::Subscription m_UpgradeButtonListener;
-    engine::Subscription m_StackHardListener;
-    engine::Subscription m_StackSoftListener;
+    engine::Subscription m_StackListener;
     engine::Subscription m_WorkerRevivedListener;
     engine::Subscription m_AdsListener;
 };
