@@ -13,7 +13,9 @@
 #include "engine/Resources.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/CanvasGroup.h"
+#include "engine/Rect.h"
 #include "engine/UI/Text.h"
+#include "engine/UI/UIInspector.h"
 #include "engine/rendering/Screen.h"
 #include "flow/GameManager.h"
 #include "framework/Save/SaveManager.h"
@@ -138,6 +140,10 @@ TEST_F(PlanetTwoWorldButtonsTest, TheRepairedConvertersButtonsShowInItsZoneAndTa
     Seconds(0.3);
     ASSERT_TRUE(Shown(upgrade));
     ASSERT_TRUE(Shown(bonus));
+    engine::Rect upgradeRect, bonusRect;
+    ASSERT_TRUE(engine::UI::UIInspector::ScreenRect(upgrade->m_Button->GetGameObject(), upgradeRect));
+    ASSERT_TRUE(engine::UI::UIInspector::ScreenRect(bonus->m_Button->GetGameObject(), bonusRect));
+    EXPECT_FALSE(upgradeRect.Overlaps(bonusRect));  // each can be tapped
     EXPECT_EQ(upgrade->m_Level->GetText(), "LVL 1");
     EXPECT_EQ(upgrade->m_CurrencyPrice->GetText(), "30");
     // Nothing to pay with: the button waits, and a tap buys nothing.
