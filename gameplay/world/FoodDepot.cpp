@@ -4,6 +4,7 @@
 
 #include "engine/Instantiate.h"
 #include "engine/Mathf.h"
+#include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
@@ -12,6 +13,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "ui/World/TextEffect.h"
+#include "ui/World/WorldUpgradeUI.h"
 
 OUTPOST_REGISTER_COMPONENT(FoodDepot)
 
@@ -19,11 +21,14 @@ void FoodDepot::SubscribeStack() {
     if (m_HardListener.Active()) return;
     if (Player* player = Player::Instance(); player && player->m_Stack) {
         m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
+        m_SoftListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
     }
 }
 
-void FoodDepot::Awake() { SubscribeStack(); }
+void FoodDepot::Awake() {
+    SubscribeStack();
+    CreateUpgradeButton();
+}
 
 void FoodDepot::Start() {
     SubscribeStack();
@@ -35,10 +40,33 @@ void FoodDepot::Start() {
     if (ads) m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
+// The upgrade button is drawn from m_UpgradeUI whenever it changes.
+void FoodDepot::CreateUpgradeButton() {
+    if (m_UpgradeUIPrefab) {
+        if (WorldUpgradeUI* button = engine::Instantiate(m_UpgradeUIPrefab, GetTransform())) {
+            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+            button->Init(m_UpgradeUILocalPos, m_UpgradeUIOffsets);
+            button->rvName = c_UpgradeRVName;
+            m_UpgradeButton = button;
+            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
+        }
+    }
+    m_UIListener = onUIChanged.Subscribe([this] { ApplyUpgradeButton(); });
+}
+
+void FoodDepot::ApplyUpgradeButton() {
+    WorldUpgradeUI* button = m_UpgradeButton.Get();
+    if (!button) return;
+    button->Apply(m_UpgradeUI);
+}
+
 void FoodDepot::OnDestroy() {
     m_HardListener.Unsubscribe();
     m_SoftListener.Unsubscribe();
     m_RVListener.Unsubscribe();
+    m_UIListener.Unsubscribe();
+    m_UpgradeButtonListener.Unsubscribe();
     SingletonMB<FoodDepot>::OnDestroy();
 }
 
@@ -181,6 +209,7 @@ void FoodDepot::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_FillStep", m_FillStep);
     _Visitor.Field("m_UpgradeData", m_UpgradeData);
     _Visitor.Field("m_UpgradeTextEffect", m_UpgradeTextEffect);
+    _Visitor.Field("m_UpgradeUIPrefab", m_UpgradeUIPrefab);
     _Visitor.Field("m_UpgradeUILocalPos", m_UpgradeUILocalPos);
     _Visitor.Field("m_UpgradeUIOffsets", m_UpgradeUIOffsets);
     _Visitor.Field("m_UpgradeText", m_UpgradeText);

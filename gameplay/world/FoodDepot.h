@@ -19,6 +19,7 @@
 #include "gameplay/player/LevelUpgradeData.h"
 #include "gameplay/world/MachineUpgrade.h"
 
+class WorldUpgradeUI;
 class Currency;
 class TextEffect;
 
@@ -45,6 +46,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> m_FillStep;
     engine::Ref<LevelUpgradeData> m_UpgradeData;
     engine::TemplateRef<TextEffect> m_UpgradeTextEffect;
+    engine::TemplateRef<WorldUpgradeUI> m_UpgradeUIPrefab;
     engine::Vector3 m_UpgradeUILocalPos;
     engine::Vector2 m_UpgradeUIOffsets;
     std::vector<std::string> m_UpgradeText;
@@ -58,6 +60,8 @@ public:
     // What the widgets show: the stock text ("stock/capacity") and the upgrade button.
     std::string m_StockText;
     WorldUpgradeState m_UpgradeUI;
+    // The upgrade button drawing it, a child of the element.
+    engine::Ref<WorldUpgradeUI> m_UpgradeButton;
 
     // One delivery of food.
     engine::Event<> onFoodAdded;
@@ -109,4 +113,8 @@ private:
     engine::Subscription m_HardListener;
     engine::Subscription m_SoftListener;
     engine::Subscription m_RVListener;
+    engine::Subscription m_UIListener;
+    engine::Subscription m_UpgradeButtonListener;
+    void CreateUpgradeButton();
+    void ApplyUpgradeButton();
 };

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Mathf.h"
+#include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Localisation/LocaManager.h"
@@ -17,6 +18,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "ui/World/TextEffect.h"
+#include "ui/World/WorldUpgradeUI.h"
 
 OUTPOST_REGISTER_COMPONENT(HUB)
 
@@ -38,9 +40,10 @@ void HUB::Awake() {
     ValidatePlacement();
     m_WorkerTargetLocks.assign(m_WorkerTargets.size(), false);
     LoadCurrency();
+    CreateUpgradeButton();
     if (Player* player = Player::Instance(); player && player->m_Stack) {
         m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
+        m_SoftListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
     }
 }
 
@@ -48,7 +51,7 @@ void HUB::Start() {
     if (!m_HardListener.Active())
         if (Player* player = Player::Instance(); player && player->m_Stack) {
             m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-            m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
+            m_SoftListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
         }
     AdManager* ads = AdManager::Instance();
     m_IsRVAvailable = ads && ads->IsRVAvailable();
@@ -56,10 +59,35 @@ void HUB::Start() {
     if (ads) m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
+// The upgrade button is drawn from m_UpgradeUI whenever it changes.
+void HUB::CreateUpgradeButton() {
+    if (m_UpgradeUIPrefab) {
+        if (WorldUpgradeUI* button = engine::Instantiate(m_UpgradeUIPrefab, GetTransform())) {
+            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+            button->Init(PlacementAt(m_UpgradeUILocalPos, m_UIRows), PlacementAt(m_UpgradeUIOffsets, m_UIRows));
+            button->rvName = c_UpgradeRVName;
+            m_UpgradeButton = button;
+            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
+        }
+    }
+    m_UIListener = onUIChanged.Subscribe([this] { ApplyUpgradeButton(); });
+}
+
+void HUB::ApplyUpgradeButton() {
+    WorldUpgradeUI* button = m_UpgradeButton.Get();
+    if (!button) return;
+    // The button follows the rows of resource lines.
+    if (button->m_LocalPos != m_UpgradeUIPos || button->m_UIOffsets != m_UpgradeUIOffset) button->Init(m_UpgradeUIPos, m_UpgradeUIOffset);
+    button->Apply(m_UpgradeUI);
+}
+
 void HUB::OnDestroy() {
     m_HardListener.Unsubscribe();
     m_SoftListener.Unsubscribe();
     m_RVListener.Unsubscribe();
+    m_UIListener.Unsubscribe();
+    m_UpgradeButtonListener.Unsubscribe();
     SingletonMB<HUB>::OnDestroy();
 }
 
@@ -285,6 +313,7 @@ void HUB::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_UpgradeData", m_UpgradeData);
     _Visitor.Field("m_WorkerTargets", m_WorkerTargets);
     _Visitor.Field("m_UpgradeTextEffect", m_UpgradeTextEffect);
+    _Visitor.Field("m_UpgradeUIPrefab", m_UpgradeUIPrefab);
     _Visitor.Field("m_UpgradeUILocalPos", m_UpgradeUILocalPos);
     _Visitor.Field("m_UpgradeUIOffsets", m_UpgradeUIOffsets);
     _Visitor.Field("m_CurrencyUILocalPos", m_CurrencyUILocalPos);

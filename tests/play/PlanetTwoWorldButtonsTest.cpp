@@ -26,6 +26,8 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/world/Converter.h"
+#include "gameplay/world/FoodDepot.h"
+#include "gameplay/world/HUB.h"
 #include "gameplay/world/HUB_Worker.h"
 #include "gameplay/world/HUB_WorkerStack.h"
 #include "gameplay/world/Revivable_HUBWorkerHouse.h"
@@ -107,6 +109,30 @@ protected:
         RunFrames(1);
     }
     int32_t Count(const std::string& _Resource) const { return m_Stack->GetCurrencyCount(Data(_Resource)); }
+    // An element's upgrade button: shown while the astronaut stands at the element, a tap with
+    // the step's price carried buys one level, gone once the astronaut walks away.
+    void ExpectUpgradeButton(engine::Behaviour* _Element, WorldUpgradeUI* _Button, LevelUpgradeData* _Data) {
+        ASSERT_TRUE(_Element && _Button && _Data);
+        EXPECT_EQ(_Button->GetTransform()->Parent(), _Element->GetTransform());
+        EXPECT_FALSE(_Button->IsVisible());
+        Empty("RVTicket");
+        MoveTo(_Element->GetTransform()->Position());
+        Seconds(0.3);
+        ASSERT_TRUE(Shown(_Button));
+        const engine::GameObject* object = _Element->GetGameObject();
+        const int32_t level = _Data->GetLevel(object);
+        const LevelUpgradeData::CurrencyNeed price = _Data->GetNextNeed(object);
+        EXPECT_EQ(_Button->m_CurrencyPrice->GetText(), std::to_string(price.m_Amount));
+        m_Stack->GiveCurrency(price.m_Data.Get(), price.m_Amount);
+        RunFrames(1);
+        EXPECT_TRUE(_Button->m_Button->Interactable());  // a price in one of the planet's resources
+        ASSERT_TRUE(Tap(_Button));
+        EXPECT_EQ(_Data->GetLevel(object), level + 1);
+        EXPECT_EQ(m_Stack->GetCurrencyCount(price.m_Data.Get()), 0);
+        MoveTo({4.0f, 0.0f, -3.0f});
+        Seconds(0.3);
+        EXPECT_TRUE(Gone(_Button));
+    }
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
     Player* m_Player = nullptr;
@@ -294,6 +320,21 @@ TEST_F(PlanetTwoWorldButtonsTest, AFailedVideoLeavesTheHouseLevelAndLeavingTheZo
     Seconds(0.3);
     EXPECT_TRUE(Gone(button));
     EXPECT_FALSE(Tap(button));  // nothing on screen to tap
+}
+
+TEST_F(PlanetTwoWorldButtonsTest, TheHubAndTheFoodDepotShowTheirUpgradeButtonsAndATapBuysAStep) {
+    HUB* hub = SingletonMB<HUB>::Instance();
+    ASSERT_NE(hub, nullptr);
+    {
+        SCOPED_TRACE("HUB");
+        ExpectUpgradeButton(hub, hub->m_UpgradeButton.Get(), hub->m_UpgradeData.Get());
+    }
+    FoodDepot* depot = SingletonMB<FoodDepot>::Instance();
+    ASSERT_NE(depot, nullptr);
+    {
+        SCOPED_TRACE("FoodDepot");
+        ExpectUpgradeButton(depot, depot->m_UpgradeButton.Get(), depot->m_UpgradeData.Get());
+    }
 }
 
 }  // namespace
