@@ -148,6 +148,7 @@ void Player::ZeroVelocity() {
 
 void Player::ChangeState(State _State) {
     // Leaving actions, by the state being left.
+    if (m_State == State::GRIND) DestroyGrindingTool();
     if (m_State == State::RUN && !m_IsHoverboard) {
         if (SoundManager* sound = m_SoundManager.Get()) sound->StopSFXLoop();
     }
@@ -334,6 +335,7 @@ void Player::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_DecreaseLifeSpeed", m_DecreaseLifeSpeed);
     _Visitor.Field("m_RegenLifeSpeed", m_RegenLifeSpeed);
     _Visitor.Field("m_HitRadius", m_HitRadius);
+    _Visitor.Field("m_MinGrindLevelEffectPrefab", m_MinGrindLevelEffectPrefab);
     CombatFields(_Visitor);
     ActionFields(_Visitor);
 }

@@ -48,6 +48,7 @@ class PlayerUI;
 class ProgressionView;
 class SoundManager;
 class TextEffect;
+class Tool;
 class UpgradeData;
 
 // The astronaut the user steers with the on-screen joystick: its state machine, the
@@ -110,6 +111,7 @@ public:
     float m_DecreaseLifeSpeed = 10.0f;
     float m_RegenLifeSpeed = 25.0f;
     float m_HitRadius = 0.6f;
+    engine::TemplateRef<TextEffect> m_MinGrindLevelEffectPrefab;
 
     // Run-time state.
     State m_State = State::NOTHING;
@@ -146,6 +148,9 @@ public:
     float m_TimeBeforeTouchGoalAlert = 0.0f;
     engine::Ref<Level> m_CurrentLevel;
     engine::Ref<engine::Transform> m_DeskSpot;
+    // The tool in hand while grinding, and the live "need a better tool" text.
+    engine::Ref<Tool> m_GrindingTool;
+    engine::Ref<TextEffect> m_MinGrindLevelEffect;
 
     // Blocking. Each owner takes and releases its own hold (a pan, a dialog, a pause...);
     // the astronaut stays blocked while any hold remains. Blocking zeroes the velocity and
@@ -309,6 +314,11 @@ private:
     void NeedLoop();
     void CollectLoop();
     void AttackLoop();
+    // Takes a tool out at the first node that can be ground when idle, and faces the nodes
+    // while grinding (PlayerGrind.cpp).
+    void GrindLoop();
+    void TakeOutTool(IGrindable* _Node);
+    void DestroyGrindingTool();
     IAttack* GetNearestAttack();
     void OnDeskReached();
     void OnSpaceshipReached();

@@ -10,6 +10,7 @@
 #include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/player/Tool.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "ui/World/TextEffect.h"
@@ -87,6 +88,7 @@ void Player::OnBonusActivated(Bonus* _Bonus, BonusData* _BonusData, Vector3 _Pos
         SetHoverboard(_Enabled, board ? board->m_Speed : m_Speed, false);
     } else if (key == "GrindTimed") {
         m_IsGoldenTool = _Enabled;
+        if (Tool* tool = m_GrindingTool.Get()) tool->SetGolden(_Enabled);
     }
 }
 

@@ -48,6 +48,7 @@ void Player::Update() {
         NeedLoop();
         CollectLoop();
         AttackLoop();
+        GrindLoop();
         LifeStep();
     }
 }

@@ -24,6 +24,8 @@
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/TextEffect.h"
+#include "ui/World/WorldBonusUI.h"
+#include "ui/World/WorldUpgradeUI.h"
 
 OUTPOST_REGISTER_COMPONENT(Converter)
 
@@ -81,6 +83,7 @@ void Converter::Awake() {
     m_SpeedBonusUI.m_IsBonusSide = false;
     m_SpeedBonusUI.m_LocalPos = m_SpeedBonusUILocalPos;
     m_SpeedBonusUI.m_Offsets = m_SpeedBonusUIOffsets;
+    CreateButtons();
 
     if (IAPManager* shop = IAPManager::Instance())
         m_PackListener = shop->onPackBought.Subscribe(
@@ -93,7 +96,9 @@ void Converter::Awake() {
             RefreshUpgrade();
             RefreshBonus();
         });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
+        // Every change of the stack, not only of money: the steps are priced in carried
+        // resources, and the button must show when they can be paid.
+        m_SoftListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
     }
 }
 
@@ -115,6 +120,41 @@ void Converter::OnDestroy() {
     m_PermaBonusListener.Unsubscribe();
     m_PackListener.Unsubscribe();
     m_RVListener.Unsubscribe();
+    m_UIListener.Unsubscribe();
+    m_UpgradeButtonListener.Unsubscribe();
+    m_BonusButtonListener.Unsubscribe();
+}
+
+// The buttons are drawn from the state records whenever these change.
+void Converter::CreateButtons() {
+    if (m_WorldUpgradeUIPrefab) {
+        if (WorldUpgradeUI* button = engine::Instantiate(m_WorldUpgradeUIPrefab, GetTransform())) {
+            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+            button->Init(m_WorldUpgradeUILocalPos, m_WorldUpgradeUIOffsets);
+            button->rvName = c_UpgradeRVName;
+            m_WorldUpgradeUI = button;
+            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
+        }
+    }
+    if (m_SpeedBonusUIPrefab) {
+        if (WorldBonusUI* button = engine::Instantiate(m_SpeedBonusUIPrefab, GetTransform())) {
+            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+            button->Init(m_SpeedBonusUILocalPos, m_SpeedBonusUIOffsets);
+            button->rvName = c_SpeedBonusRVName;
+            button->EnableRVContainer();
+            m_SpeedBonusButton = button;
+            m_BonusButtonListener = button->onButton.Subscribe([this] { OnSpeedBonusButton(); });
+        }
+    }
+    m_UIListener = onUIChanged.Subscribe([this] { ApplyButtons(); });
+    ApplyButtons();
+}
+
+void Converter::ApplyButtons() {
+    if (WorldUpgradeUI* button = m_WorldUpgradeUI.Get()) button->Apply(m_UpgradeUI);
+    if (WorldBonusUI* button = m_SpeedBonusButton.Get()) button->Apply(m_SpeedBonusUI);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -405,8 +445,10 @@ void Converter::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_AnimationScale", m_AnimationScale);
     _Visitor.Field("m_AnimationScaleDownPercent", m_AnimationScaleDownPercent);
     _Visitor.Field("m_UpgradeTextEffect", m_UpgradeTextEffect);
+    _Visitor.Field("m_WorldUpgradeUIPrefab", m_WorldUpgradeUIPrefab);
     _Visitor.Field("m_WorldUpgradeUILocalPos", m_WorldUpgradeUILocalPos);
     _Visitor.Field("m_WorldUpgradeUIOffsets", m_WorldUpgradeUIOffsets);
+    _Visitor.Field("m_SpeedBonusUIPrefab", m_SpeedBonusUIPrefab);
     _Visitor.Field("m_SpeedBonusUILocalPos", m_SpeedBonusUILocalPos);
     _Visitor.Field("m_SpeedBonusUIOffsets", m_SpeedBonusUIOffsets);
     _Visitor.Field("m_UpgradeData", m_UpgradeData);

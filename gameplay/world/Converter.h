@@ -22,6 +22,8 @@
 
 class BonusData;
 class TextEffect;
+class WorldBonusUI;
+class WorldUpgradeUI;
 
 // A machine repaired through its need spot that turns what its input stockpiles hold into
 // one unit of a product, in timed cycles, into its output stockpile. The cycle time and the
@@ -58,8 +60,10 @@ public:
     engine::Vector3 m_AnimationScale = engine::Vector3::One();
     float m_AnimationScaleDownPercent = 0.8f;
     engine::TemplateRef<TextEffect> m_UpgradeTextEffect;
+    engine::TemplateRef<WorldUpgradeUI> m_WorldUpgradeUIPrefab;
     engine::Vector3 m_WorldUpgradeUILocalPos;
     engine::Vector2 m_WorldUpgradeUIOffsets;
+    engine::TemplateRef<WorldBonusUI> m_SpeedBonusUIPrefab;
     engine::Vector3 m_SpeedBonusUILocalPos;
     engine::Vector2 m_SpeedBonusUIOffsets;
     engine::Ref<LevelUpgradeData> m_UpgradeData;
@@ -86,6 +90,9 @@ public:
     WorldUpgradeState m_UpgradeUI;
     GenerateCurrency::BonusButtonState m_SpeedBonusUI;
     engine::Event<> onUIChanged;
+    // The two world buttons drawing that state, children of the machine.
+    engine::Ref<WorldUpgradeUI> m_WorldUpgradeUI;
+    engine::Ref<WorldBonusUI> m_SpeedBonusButton;
 
     std::string TimeReduceRvKey() const override { return c_TimeReduceRvKey; }
 
@@ -123,6 +130,8 @@ private:
     bool CanStartCycle();
     void EndCycle();
     void ShowButtons(bool _Show);
+    void CreateButtons();
+    void ApplyButtons();
     engine::Routine GenerationCoroutine();
     engine::Routine PlayUpgradeEffect();
 
@@ -132,4 +141,7 @@ private:
     engine::Subscription m_PermaBonusListener;
     engine::Subscription m_PackListener;
     engine::Subscription m_RVListener;
+    engine::Subscription m_UIListener;
+    engine::Subscription m_UpgradeButtonListener;
+    engine::Subscription m_BonusButtonListener;
 };

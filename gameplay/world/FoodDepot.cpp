@@ -2,16 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/Instantiate.h"
 #include "engine/Mathf.h"
+#include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/player/Currency.h"
 #include "ui/World/TextEffect.h"
+#include "ui/World/WorldUpgradeUI.h"
 
 OUTPOST_REGISTER_COMPONENT(FoodDepot)
 
-void FoodDepot::Awake() { m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); }); }
+void FoodDepot::Awake() {
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
+    CreateUpgradeButton();
+}
 
 void FoodDepot::Start() {
     m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
@@ -23,8 +29,31 @@ void FoodDepot::Start() {
     m_UpgradeWatch.WatchRV([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
+// The upgrade button is drawn from m_UpgradeUI whenever it changes.
+void FoodDepot::CreateUpgradeButton() {
+    if (m_UpgradeUIPrefab) {
+        if (WorldUpgradeUI* button = engine::Instantiate(m_UpgradeUIPrefab, GetTransform())) {
+            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+            button->Init(m_UpgradeUILocalPos, m_UpgradeUIOffsets);
+            button->rvName = c_UpgradeRVName;
+            m_UpgradeButton = button;
+            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
+        }
+    }
+    m_UIListener = onUIChanged.Subscribe([this] { ApplyUpgradeButton(); });
+}
+
+void FoodDepot::ApplyUpgradeButton() {
+    WorldUpgradeUI* button = m_UpgradeButton.Get();
+    if (!button) return;
+    button->Apply(m_UpgradeUI);
+}
+
 void FoodDepot::OnDestroy() {
     m_UpgradeWatch.Stop();
+    m_UIListener.Unsubscribe();
+    m_UpgradeButtonListener.Unsubscribe();
     SingletonMB<FoodDepot>::OnDestroy();
 }
 
@@ -152,6 +181,7 @@ void FoodDepot::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_FillStep", m_FillStep);
     _Visitor.Field("m_UpgradeData", m_UpgradeData);
     _Visitor.Field("m_UpgradeTextEffect", m_UpgradeTextEffect);
+    _Visitor.Field("m_UpgradeUIPrefab", m_UpgradeUIPrefab);
     _Visitor.Field("m_UpgradeUILocalPos", m_UpgradeUILocalPos);
     _Visitor.Field("m_UpgradeUIOffsets", m_UpgradeUIOffsets);
     _Visitor.Field("m_UpgradeText", m_UpgradeText);

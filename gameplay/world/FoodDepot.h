@@ -18,6 +18,7 @@
 #include "gameplay/player/LevelUpgradeData.h"
 #include "gameplay/world/MachineUpgrade.h"
 
+class WorldUpgradeUI;
 class Currency;
 class TextEffect;
 
@@ -44,6 +45,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> m_FillStep;
     engine::Ref<LevelUpgradeData> m_UpgradeData;
     engine::TemplateRef<TextEffect> m_UpgradeTextEffect;
+    engine::TemplateRef<WorldUpgradeUI> m_UpgradeUIPrefab;
     engine::Vector3 m_UpgradeUILocalPos;
     engine::Vector2 m_UpgradeUIOffsets;
     std::vector<std::string> m_UpgradeText;
@@ -57,6 +59,8 @@ public:
     // What the widgets show: the stock text ("stock/capacity") and the upgrade button.
     std::string m_StockText;
     WorldUpgradeState m_UpgradeUI;
+    // The upgrade button drawing it, a child of the element.
+    engine::Ref<WorldUpgradeUI> m_UpgradeButton;
 
     // One delivery of food.
     engine::Event<> onFoodAdded;
@@ -104,4 +108,8 @@ private:
 
     bool m_IsInUITrigger = false;
     UpgradeWatch m_UpgradeWatch;
+    engine::Subscription m_UIListener;
+    engine::Subscription m_UpgradeButtonListener;
+    void CreateUpgradeButton();
+    void ApplyUpgradeButton();
 };

@@ -8,6 +8,7 @@
 #include "engine/Instantiate.h"
 #include "engine/LayerMask.h"
 #include "engine/Mathf.h"
+#include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Localisation/LocaManager.h"
@@ -22,7 +23,10 @@
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/DisplayNeedCompletion.h"
+#include "ui/World/GenerateCurrencyUI.h"
 #include "ui/World/TextEffect.h"
+#include "ui/World/WorldBonusUI.h"
+#include "ui/World/WorldUpgradeUI.h"
 
 OUTPOST_REGISTER_COMPONENT(GenerateCurrency)
 
@@ -59,7 +63,9 @@ void GenerateCurrency::SubscribeStack() {
             RefreshUpgrade();
             RefreshBonus();
         });
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
+        // Every change of the stack, not only of money: the steps are priced in carried
+        // resources, and the button must show when they can be paid.
+        m_SoftListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
     }
 }
 
@@ -79,6 +85,7 @@ void GenerateCurrency::Awake() {
         ReplaceValue(Localised(m_SpeedBonusDurationLocaKey), std::to_string(Mathf::RoundToInt(m_SpeedBonusDuration)));
     m_SpeedBonusUI.m_IsBonusSide = false;
     m_Gauge.m_Visible = false;
+    CreateWidgets();
     if (NeedCurrency* need = m_NeedCurrency.Get()) {
         need->SetEnabled(false);
         m_NeedListener = need->onValidated.Subscribe([this] { OnNeedCurrencyValidated(); });
@@ -124,6 +131,58 @@ void GenerateCurrency::OnDestroy() {
     m_PermaBonusListener.Unsubscribe();
     m_PackListener.Unsubscribe();
     m_RVListener.Unsubscribe();
+    m_UIListener.Unsubscribe();
+    m_UpgradeButtonListener.Unsubscribe();
+    m_BonusButtonListener.Unsubscribe();
+}
+
+// The gauge and the two buttons are drawn from the state records whenever these change.
+void GenerateCurrency::CreateWidgets() {
+    auto place = [](FollowCamera* _Widget, engine::Vector3 _LocalPos, engine::Vector2 _Offsets) {
+        _Widget->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+        _Widget->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+        _Widget->Init(_LocalPos, _Offsets);
+    };
+    if (m_GenerateCurrencyUIPrefab) {
+        if (GenerateCurrencyUI* gauge = engine::Instantiate(m_GenerateCurrencyUIPrefab, GetTransform())) {
+            place(gauge, m_GenerateCurrencyUILocalPos, m_GenerateCurrencyUIOffsets);
+            gauge->InitCurrency(m_CurrencyData.Get());
+            m_GenerateCurrencyUI = gauge;
+        }
+    }
+    if (m_WorldUpgradeUIPrefab) {
+        if (WorldUpgradeUI* button = engine::Instantiate(m_WorldUpgradeUIPrefab, GetTransform())) {
+            place(button, m_WorldUpgradeUILocalPos, m_WorldUpgradeUIOffsets);
+            button->shouldLogRvSuggested = true;
+            button->rvName = c_UpgradeRVName;
+            m_WorldUpgradeUI = button;
+            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
+        }
+    }
+    if (m_SpeedBonusUIPrefab) {
+        if (WorldBonusUI* button = engine::Instantiate(m_SpeedBonusUIPrefab, GetTransform())) {
+            place(button, m_WorldUpgradeUILocalPos, m_WorldUpgradeUIOffsets + engine::Vector2(0.0f, m_SpeedBonusUIOffset));
+            button->shouldLogRvSuggested = true;
+            button->rvName = c_SpeedBonusRVName;
+            button->EnableRVContainer();
+            m_SpeedBonusButton = button;
+            m_BonusButtonListener = button->onButton.Subscribe([this] { OnSpeedBonusButton(); });
+        }
+    }
+    m_SpeedBonusUI.m_LocalPos = m_WorldUpgradeUILocalPos;
+    m_SpeedBonusUI.m_Offsets = m_WorldUpgradeUIOffsets + engine::Vector2(0.0f, m_SpeedBonusUIOffset);
+    m_UIListener = onUIChanged.Subscribe([this] { ApplyWidgets(); });
+    ApplyWidgets();
+}
+
+void GenerateCurrency::ApplyWidgets() {
+    if (GenerateCurrencyUI* gauge = m_GenerateCurrencyUI.Get()) gauge->Apply(m_Gauge);
+    if (WorldUpgradeUI* button = m_WorldUpgradeUI.Get()) button->Apply(m_UpgradeUI);
+    if (WorldBonusUI* button = m_SpeedBonusButton.Get()) button->Apply(m_SpeedBonusUI);
+}
+
+void GenerateCurrency::ApplyGaugeFill() {
+    if (GenerateCurrencyUI* gauge = m_GenerateCurrencyUI.Get()) gauge->SetFillAmount(m_Gauge.m_Fill);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -176,6 +235,7 @@ void GenerateCurrency::Update() {
         m_IsFull = true;
         if (Extractor* model = m_Extractor.Get()) model->ExtractorActiveState(false);
         m_Gauge.m_Fill = 1.0f;
+        ApplyGaugeFill();
         RefreshGaugeColor();
         return;
     }
@@ -188,6 +248,7 @@ void GenerateCurrency::Update() {
     }
     const float progress = (now - m_Time) / interval;
     m_Gauge.m_Fill = Mathf::Clamp01(progress);
+    ApplyGaugeFill();
     if (progress >= 1.0f) {
         m_Time = now;
         m_Count += 1;
@@ -459,6 +520,9 @@ void GenerateCurrency::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_Extractor", m_Extractor);
     _Visitor.Field("m_DisplayNeedCompletionZonePrefab", m_DisplayNeedCompletionZonePrefab);
     _Visitor.Field("m_UpgradeTextEffect", m_UpgradeTextEffect);
+    _Visitor.Field("m_GenerateCurrencyUIPrefab", m_GenerateCurrencyUIPrefab);
+    _Visitor.Field("m_WorldUpgradeUIPrefab", m_WorldUpgradeUIPrefab);
+    _Visitor.Field("m_SpeedBonusUIPrefab", m_SpeedBonusUIPrefab);
     _Visitor.Field("m_GenerateCurrencyUILocalPos", m_GenerateCurrencyUILocalPos);
     _Visitor.Field("m_GenerateCurrencyUIOffsets", m_GenerateCurrencyUIOffsets);
     _Visitor.Field("m_WorldUpgradeUILocalPos", m_WorldUpgradeUILocalPos);

@@ -24,7 +24,10 @@
 class BonusData;
 class DisplayNeedCompletion;
 class GoalUnlockCondition;
+class GenerateCurrencyUI;
 class TextEffect;
+class WorldBonusUI;
+class WorldUpgradeUI;
 
 // An extractor's production: once bought through its need spot, one unit of its resource
 // per interval into a stock of limited capacity, which the idle astronaut empties from the
@@ -73,6 +76,9 @@ public:
     engine::Ref<Extractor> m_Extractor;
     engine::TemplateRef<DisplayNeedCompletion> m_DisplayNeedCompletionZonePrefab;
     engine::TemplateRef<TextEffect> m_UpgradeTextEffect;
+    engine::TemplateRef<GenerateCurrencyUI> m_GenerateCurrencyUIPrefab;
+    engine::TemplateRef<WorldUpgradeUI> m_WorldUpgradeUIPrefab;
+    engine::TemplateRef<WorldBonusUI> m_SpeedBonusUIPrefab;
     engine::Vector3 m_GenerateCurrencyUILocalPos;
     engine::Vector2 m_GenerateCurrencyUIOffsets;
     engine::Vector3 m_WorldUpgradeUILocalPos;
@@ -113,6 +119,10 @@ public:
     engine::Event<> onUpgrade;
     engine::Event<> onPickCurrency;
     engine::Event<> onUIChanged;
+    // The widgets drawing that state, children of the machine.
+    engine::Ref<GenerateCurrencyUI> m_GenerateCurrencyUI;
+    engine::Ref<WorldUpgradeUI> m_WorldUpgradeUI;
+    engine::Ref<WorldBonusUI> m_SpeedBonusButton;
 
     // The progression in use (EXTRACTOR_CAPACITY_AND_TIME picks the second one).
     LevelUpgradeData* GetUpgradeData() const;
@@ -179,4 +189,10 @@ private:
     engine::Subscription m_PermaBonusListener;
     engine::Subscription m_PackListener;
     engine::Subscription m_RVListener;
+    engine::Subscription m_UIListener;
+    engine::Subscription m_UpgradeButtonListener;
+    engine::Subscription m_BonusButtonListener;
+    void CreateWidgets();
+    void ApplyWidgets();
+    void ApplyGaugeFill();
 };

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Mathf.h"
+#include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
@@ -13,6 +14,7 @@
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
 #include "ui/World/TextEffect.h"
+#include "ui/World/WorldUpgradeUI.h"
 
 OUTPOST_REGISTER_COMPONENT(HUB)
 
@@ -34,6 +36,7 @@ void HUB::Awake() {
     ValidatePlacement();
     m_WorkerTargetLocks.assign(m_WorkerTargets.size(), false);
     LoadCurrency();
+    CreateUpgradeButton();
     m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); });
 }
 
@@ -45,8 +48,33 @@ void HUB::Start() {
     m_UpgradeWatch.WatchRV([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
+// The upgrade button is drawn from m_UpgradeUI whenever it changes.
+void HUB::CreateUpgradeButton() {
+    if (m_UpgradeUIPrefab) {
+        if (WorldUpgradeUI* button = engine::Instantiate(m_UpgradeUIPrefab, GetTransform())) {
+            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+            button->Init(PlacementAt(m_UpgradeUILocalPos, m_UIRows), PlacementAt(m_UpgradeUIOffsets, m_UIRows));
+            button->rvName = c_UpgradeRVName;
+            m_UpgradeButton = button;
+            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
+        }
+    }
+    m_UIListener = onUIChanged.Subscribe([this] { ApplyUpgradeButton(); });
+}
+
+void HUB::ApplyUpgradeButton() {
+    WorldUpgradeUI* button = m_UpgradeButton.Get();
+    if (!button) return;
+    // The button follows the rows of resource lines.
+    if (button->m_LocalPos != m_UpgradeUIPos || button->m_UIOffsets != m_UpgradeUIOffset) button->Init(m_UpgradeUIPos, m_UpgradeUIOffset);
+    button->Apply(m_UpgradeUI);
+}
+
 void HUB::OnDestroy() {
     m_UpgradeWatch.Stop();
+    m_UIListener.Unsubscribe();
+    m_UpgradeButtonListener.Unsubscribe();
     SingletonMB<HUB>::OnDestroy();
 }
 
@@ -254,6 +282,7 @@ void HUB::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_UpgradeData", m_UpgradeData);
     _Visitor.Field("m_WorkerTargets", m_WorkerTargets);
     _Visitor.Field("m_UpgradeTextEffect", m_UpgradeTextEffect);
+    _Visitor.Field("m_UpgradeUIPrefab", m_UpgradeUIPrefab);
     _Visitor.Field("m_UpgradeUILocalPos", m_UpgradeUILocalPos);
     _Visitor.Field("m_UpgradeUIOffsets", m_UpgradeUIOffsets);
     _Visitor.Field("m_CurrencyUILocalPos", m_CurrencyUILocalPos);

@@ -18,6 +18,7 @@
 #include "gameplay/player/LevelUpgradeData.h"
 #include "gameplay/world/MachineUpgrade.h"
 
+class WorldUpgradeUI;
 class Currency;
 class TextEffect;
 
@@ -40,6 +41,7 @@ public:
     engine::TemplateRef<TextEffect> m_UpgradeTextEffect;
     // Placement of the upgrade button and of the resource lines, indexed by the number of
     // rows of lines (0 .. rows the level's resources can fill).
+    engine::TemplateRef<WorldUpgradeUI> m_UpgradeUIPrefab;
     std::vector<engine::Vector3> m_UpgradeUILocalPos;
     std::vector<engine::Vector2> m_UpgradeUIOffsets;
     std::vector<engine::Vector3> m_CurrencyUILocalPos;
@@ -66,6 +68,8 @@ public:
     engine::Vector3 m_UpgradeUIPos;
     engine::Vector2 m_UpgradeUIOffset;
     WorldUpgradeState m_UpgradeUI;
+    // The upgrade button drawing it, a child of the element.
+    engine::Ref<WorldUpgradeUI> m_UpgradeButton;
 
     // One unit taken by the astronaut.
     engine::Event<> onCurrencyCollected;
@@ -123,4 +127,8 @@ private:
 
     bool m_IsInUITrigger = false;
     UpgradeWatch m_UpgradeWatch;
+    engine::Subscription m_UIListener;
+    engine::Subscription m_UpgradeButtonListener;
+    void CreateUpgradeButton();
+    void ApplyUpgradeButton();
 };

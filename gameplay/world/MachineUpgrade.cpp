@@ -17,7 +17,7 @@ void UpgradeWatch::WatchResources(const std::function<void()>& _OnChanged) {
     if (m_HardListener.Active()) return;
     if (Player* player = Player::Instance(); player && player->m_Stack) {
         m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe(_OnChanged);
-        m_SoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe(_OnChanged);
+        m_CarriedListener = player->m_Stack->onCurrencyChanged.Subscribe(_OnChanged);
     }
 }
 
@@ -27,7 +27,7 @@ void UpgradeWatch::WatchRV(const std::function<void(bool)>& _OnChanged) {
 
 void UpgradeWatch::Stop() {
     m_HardListener.Unsubscribe();
-    m_SoftListener.Unsubscribe();
+    m_CarriedListener.Unsubscribe();
     m_RVListener.Unsubscribe();
 }
 

@@ -37,7 +37,8 @@ struct WorldUpgradeState {
 // astronaut's resources change, and rewarded videos come and go.
 class UpgradeWatch {
 public:
-    // Follows the astronaut's hard and soft resources once the astronaut and its stack exist:
+    // Follows the astronaut's hard resources and every change of what it carries (a price in
+    // stone or gold becomes payable when those are picked up) once the astronaut and its stack exist:
     // a call before does nothing, a call once it follows them does nothing more.
     void WatchResources(const std::function<void()>& _OnChanged);
     // Follows the rewarded-video availability, when there is an ad manager.
@@ -46,7 +47,7 @@ public:
 
 private:
     engine::Subscription m_HardListener;
-    engine::Subscription m_SoftListener;
+    engine::Subscription m_CarriedListener;
     engine::Subscription m_RVListener;
 };
 

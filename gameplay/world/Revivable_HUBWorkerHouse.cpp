@@ -19,6 +19,7 @@
 #include "ui/AffectationUI.h"
 #include "ui/World/TextEffect.h"
 #include "ui/World/WorldBuildingInfoBuble.h"
+#include "ui/World/WorldUpgradeUI.h"
 
 OUTPOST_REGISTER_COMPONENT(Revivable_HUBWorkerHouse)
 
@@ -47,12 +48,26 @@ void Revivable_HUBWorkerHouse::Awake() {
             m_InfoUI = info;
         }
     }
+    if (m_UpgradeUIPrefab) {
+        if (WorldUpgradeUI* button = engine::Instantiate(m_UpgradeUIPrefab, GetTransform())) {
+            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+            button->Init(m_UpgradeUILocalPos, m_UpgradeUIOffsets);
+            button->rvName = c_UpgradeRVName;
+            button->Hide(true);
+            m_UpgradeButton = button;
+            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
+        }
+    }
+    // The button is drawn from m_UpgradeUI whenever it changes.
+    m_UIListener = onUIChanged.Subscribe([this] {
+        if (WorldUpgradeUI* button = m_UpgradeButton.Get()) button->Apply(m_UpgradeUI);
+    });
     SetNeedEnabled(false);
     SetLayer(m_DefaultLayer);
     if (Player* player = SingletonMB<Player>::Instance(); player && player->m_Stack) {
         m_PlayerStack = player->m_Stack;
-        m_StackHardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
-        m_StackSoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
+        m_StackListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
     }
     if (HUB_Worker* worker = m_Worker.Get())
         m_WorkerRevivedListener = worker->onRevived.Subscribe([this](bool _R, bool _I) { OnWorkerRevived(_R, _I); });
@@ -62,9 +77,8 @@ void Revivable_HUBWorkerHouse::Start() {
     if (!m_PlayerStack) {
         if (Player* player = SingletonMB<Player>::Instance(); player && player->m_Stack) {
             m_PlayerStack = player->m_Stack;
-            m_StackHardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
-            m_StackSoftListener = player->m_Stack->onSoftCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
-        }
+            m_StackListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
+            }
     }
     if (m_IsRepaired) {
         SaveManager* save = m_SaveManager.Get();
@@ -87,8 +101,9 @@ void Revivable_HUBWorkerHouse::Start() {
 void Revivable_HUBWorkerHouse::OnDestroy() {
     Revivable_Repairable::OnDestroy();
     m_AdsListener.Unsubscribe();
-    m_StackHardListener.Unsubscribe();
-    m_StackSoftListener.Unsubscribe();
+    m_UIListener.Unsubscribe();
+    m_UpgradeButtonListener.Unsubscribe();
+    m_StackListener.Unsubscribe();
     m_WorkerRevivedListener.Unsubscribe();
 }
 
@@ -293,6 +308,7 @@ void Revivable_HUBWorkerHouse::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_Worker", m_Worker);
     _Visitor.Field("m_AffectationUIPrefab", m_AffectationUIPrefab);
     _Visitor.Field("m_InfoUIPrefab", m_InfoUIPrefab);
+    _Visitor.Field("m_UpgradeUIPrefab", m_UpgradeUIPrefab);
     _Visitor.Field("m_InfoUIText", m_InfoUIText);
     _Visitor.Field("m_SpawnPoint", m_SpawnPoint);
     _Visitor.Field("m_UpgradeData", m_UpgradeData);

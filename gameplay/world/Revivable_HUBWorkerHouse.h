@@ -24,6 +24,7 @@ class HUB_Worker;
 class PlayerStack;
 class TextEffect;
 class WorldBuildingInfoBuble;
+class WorldUpgradeUI;
 
 // The house of one HUB worker. It can be paid only once its worker has been rescued; before
 // that its zone shows an info bubble. Repaired, its zone opens a panel of the resources
@@ -42,6 +43,7 @@ public:
     engine::TemplateRef<WorldBuildingInfoBuble> m_InfoUIPrefab;
     std::string m_InfoUIText;
     engine::Ref<engine::Transform> m_SpawnPoint;
+    engine::TemplateRef<WorldUpgradeUI> m_UpgradeUIPrefab;
     engine::Ref<LevelUpgradeData> m_UpgradeData;
     engine::TemplateRef<TextEffect> m_UpgradeTextEffect;
     std::vector<engine::Ref<CurrencyData>> m_WorkerCurrencies;
@@ -65,6 +67,8 @@ public:
     int32_t m_CurrencyIndex = -1;
     // What the upgrade button shows (the world widget reads it on onUIChanged).
     WorldUpgradeState m_UpgradeUI;
+    // The upgrade button drawing it, a child of the house.
+    engine::Ref<WorldUpgradeUI> m_UpgradeButton;
     bool m_IsPanelShown = false;
     bool m_IsInfoShown = false;
 
@@ -116,8 +120,9 @@ private:
     void SaveAffectation();
     engine::Routine UpgradeEffectRoutine();
 
-    engine::Subscription m_StackHardListener;
-    engine::Subscription m_StackSoftListener;
+    engine::Subscription m_UIListener;
+    engine::Subscription m_UpgradeButtonListener;
+    engine::Subscription m_StackListener;
     engine::Subscription m_WorkerRevivedListener;
     engine::Subscription m_AdsListener;
 };

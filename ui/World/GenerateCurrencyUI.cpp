@@ -33,6 +33,14 @@ void GenerateCurrencyUI::RefreshFillColor(bool _IsFull, bool _IsGolden) {
         fill->SetColor(_IsFull ? m_FillFullColor : (_IsGolden ? m_FillGoldenColor : m_FillNormalColor));
 }
 
+void GenerateCurrencyUI::Apply(const GenerateCurrency::GaugeState& _State) {
+    SetEnabled(_State.m_Visible);
+    if (engine::UI::Text* text = m_CurrencyAmount.Get()) text->SetText(_State.m_CountText);
+    SetFillAmount(_State.m_Fill);
+    RefreshFillColor(_State.m_Color == GenerateCurrency::GaugeColor::Full,
+                     _State.m_Color == GenerateCurrency::GaugeColor::Golden);
+}
+
 void GenerateCurrencyUI::OnCameraZoomFactorChanged(float _ZoomFactor) {
     FollowCamera::OnCameraZoomFactorChanged(_ZoomFactor);
     GetTransform()->SetLocalScale(m_BaseScale * _ZoomFactor);

@@ -7,6 +7,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/Text.h"
 #include "engine/Vector3.h"
+#include "gameplay/world/GenerateCurrency.h"
 #include "ui/World/FollowCamera.h"
 
 class CurrencyData;
@@ -29,6 +30,8 @@ public:
     void SetCurrency(int32_t _Count, int32_t _MaxCapacity);
     void SetFillAmount(float _Fill);
     void RefreshFillColor(bool _IsFull, bool _IsGolden);
+    // Follows its machine's gauge state: shown or hidden, the count, fill and colour.
+    void Apply(const GenerateCurrency::GaugeState& _State);
 
     void OnCameraZoomFactorChanged(float _ZoomFactor) override;
     void Awake() override;

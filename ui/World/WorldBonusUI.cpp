@@ -70,6 +70,22 @@ void WorldBonusUI::Report() {
     if (TrackerManager* tracker = SingletonMB<TrackerManager>::Instance()) tracker->SuggestRV(rvName);
 }
 
+void WorldBonusUI::Apply(const GenerateCurrency::BonusButtonState& _State) {
+    SetTexts(_State.m_Title, _State.m_DurationText);
+    if (_State.m_IsBonusSide) {
+        if (!m_isBonusActive) EnableBonusContainer();
+        RefreshBonus(_State.m_Fill, _State.m_RemainingText);
+    } else {
+        if (m_isBonusActive) EnableRVContainer();
+        RefreshRV(_State.m_HasRVTicket, _State.m_IsRVAvailable);
+    }
+    if (_State.m_LocalPos != m_LocalPos || _State.m_Offsets != m_UIOffsets) Init(_State.m_LocalPos, _State.m_Offsets);
+    if (_State.m_Visible)
+        Show(false);
+    else
+        Hide(false);
+}
+
 void WorldBonusUI::Fields(engine::FieldVisitor& _Visitor) {
     WorldButtonUI::Fields(_Visitor);
     _Visitor.Field("m_RVContainer", m_RVContainer);

@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Text.h"
+#include "gameplay/world/GenerateCurrency.h"
 #include "ui/World/WorldButtonUI.h"
 
 // The speed-bonus button of a machine: an offer side (ticket, video or loading look) and,
@@ -37,6 +38,10 @@ public:
     void EnableBonusContainer();
     void RefreshBonus(float _FillAmount, const std::string& _Desc);
     void RefreshRV(bool _HasRVTicket, bool _IsRVAvailable);
+
+    // Follows its owner's button state: texts, the offer or running side, its anchor and
+    // offsets, shown or hidden (animated).
+    void Apply(const GenerateCurrency::BonusButtonState& _State);
 
     void OnVisibilityChanged(bool _IsVisible) override;
     void Fields(engine::FieldVisitor& _Visitor) override;

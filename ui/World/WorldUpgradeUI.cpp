@@ -1,5 +1,7 @@
 #include "ui/World/WorldUpgradeUI.h"
 
+#include "gameplay/world/MachineUpgrade.h"
+
 #include "engine/TypeRegistration.h"
 #include "framework/Localisation/LocaManager.h"
 #include "framework/Singleton/SingletonMB.h"
@@ -50,6 +52,19 @@ void WorldUpgradeUI::OnVisibilityChanged(bool _IsVisible) {
         m_Reported = true;
         if (TrackerManager* tracker = SingletonMB<TrackerManager>::Instance()) tracker->SuggestRV(rvName);
     }
+}
+
+void WorldUpgradeUI::Apply(const WorldUpgradeState& _State) {
+    if (_State.m_IsMax) {
+        Hide(true);
+        return;
+    }
+    RefreshUpgrade(_State.m_Level, _State.m_Icon.Get(), _State.m_Price, _State.m_IsBuyable, _State.m_IsRVAvailable,
+                   _State.m_HasRVTicket);
+    if (_State.m_Visible)
+        Show(false);
+    else
+        Hide(false);
 }
 
 void WorldUpgradeUI::Fields(engine::FieldVisitor& _Visitor) {

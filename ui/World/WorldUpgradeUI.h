@@ -9,6 +9,8 @@
 #include "engine/UI/Text.h"
 #include "ui/World/WorldButtonUI.h"
 
+struct WorldUpgradeState;
+
 // The upgrade button of a machine: its next level, the price of the step, and a look for
 // each way of paying (the resources, a ticket, a rewarded video, or a loading marker while
 // none is possible).
@@ -32,6 +34,10 @@ public:
 
     void RefreshUpgrade(int32_t _Level, engine::Sprite* _Icon, int32_t _Price, bool _IsBuyable, bool _IsRVAvailable,
                         bool _HasRVTicket);
+
+    // Follows its owner's button state: shown or hidden (animated) with the payment look of
+    // the next step; hidden at once for good at the last level.
+    void Apply(const WorldUpgradeState& _State);
 
     void OnVisibilityChanged(bool _IsVisible) override;
     void Fields(engine::FieldVisitor& _Visitor) override;

@@ -161,11 +161,11 @@ TEST_F(MachineUpgradeTest, TheWatchFollowsTheAstronautsResourcesOnceItsStackExis
     watch.WatchResources(count);
     watch.WatchResources(count);  // already following: not twice
     stack->onHardCurrencyChanged.Invoke();
-    stack->onSoftCurrencyChanged.Invoke();
+    stack->onCurrencyChanged.Invoke();
     EXPECT_EQ(calls, 2);
 
     watch.Stop();
     stack->onHardCurrencyChanged.Invoke();
-    stack->onSoftCurrencyChanged.Invoke();
+    stack->onCurrencyChanged.Invoke();
     EXPECT_EQ(calls, 2);
 }

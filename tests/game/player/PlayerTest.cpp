@@ -6,14 +6,19 @@
 
 #include "engine/ContentLog.h"
 #include "engine/LayerMask.h"
+#include "engine/Resources.h"
 #include "engine/TypeRegistration.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/player/AstronautFixture.h"
 #include "engine/ObjectRegistry.h"
 #include "game/player/PlayerTestSupport.h"
 #include "gameplay/player/AttackManager.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/IGrindable.h"
 #include "gameplay/player/ITrigger.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/player/Tool.h"
+#include "gameplay/player/ToolManager.h"
 #include "gameplay/player/UpgradeData.h"
 #include "gameplay/world/Circle.h"
 #include "ui/Views/ProgressionView.h"
@@ -35,6 +40,25 @@ public:
     bool IsSafeZone() override { return m_Safe; }
 };
 OUTPOST_REGISTER_COMPONENT(RecordingZone)
+
+// A resource node on the layer "Grindable" that records the hits it takes.
+class RecordingNode : public engine::Behaviour, public IGrindable {
+public:
+    CurrencyData* m_Data = nullptr;
+    bool m_CanBeGrinded = true;
+    std::vector<int32_t> m_Hits;  // the hit-count bonus of each hit
+
+    CurrencyData* GetCurrencyData() override { return m_Data; }
+    Vector3 GetTriggerPosition() override { return GetTransform()->Position(); }
+    Vector3 GetGrindPosition() override { return GetTransform()->Position(); }
+    bool CanBeGrinded() override { return m_CanBeGrinded; }
+    bool GrindHit(Vector3, int32_t _GrindCount, int32_t, bool) override {
+        m_Hits.push_back(_GrindCount);
+        return false;
+    }
+    void GrindHitPassive(Vector3) override {}
+};
+OUTPOST_REGISTER_COMPONENT(RecordingNode)
 
 namespace {
 
@@ -147,6 +171,58 @@ TEST_F(PlayerTest, ContactsAreListedPerEntryAndOnlyWhilePlaying) {
     EXPECT_TRUE(m_Player->m_IsOnDeskZone);
     m_Player->OnTriggerExit(desk);
     EXPECT_FALSE(m_Player->m_IsOnDeskZone);
+}
+
+TEST_F(PlayerTest, AtTwoNodesTheAstronautFacesTheirMiddleHitsBothAndPutsTheToolAwayWhenNeitherCanBeGround) {
+    GiveStats();
+    engine::GameObject::Create("ToolManager")->AddComponent<ToolManager>();
+    std::unique_ptr<UpgradeData> grinding = Upgrade("Grinding");
+    m_Player->OnUpgrade(grinding.get(), 0, 2.0f, true);  // level 0, two extra hits per hit
+    StartPlaying();
+    ASSERT_EQ(m_Player->GetState(), Player::State::IDLE);
+    const Vector3 at = m_Player->GetTransform()->Position();
+    auto node = [&](Vector3 _Offset) {
+        engine::GameObject* go = engine::GameObject::Create("Tree");
+        go->SetLayer(engine::LayerMask::NameToLayer("Grindable"));
+        go->GetTransform()->SetPosition(at + _Offset);
+        auto* collider = go->AddComponent<engine::SphereCollider>();
+        collider->SetIsTrigger(true);
+        auto* recorder = go->AddComponent<RecordingNode>();
+        recorder->m_Data = engine::Resources::Load<CurrencyData>("Currencies/Wood");
+        m_Player->OnTriggerEnter(collider);
+        return recorder;
+    };
+    RecordingNode* left = node({-1.0f, 0.0f, 2.0f});
+    RecordingNode* right = node({3.0f, 0.0f, 2.0f});
+    Frames(1);
+    ASSERT_EQ(m_Player->GetState(), Player::State::GRIND);
+    Tool* tool = m_Player->m_GrindingTool.Get();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetGameObject()->Name(), "Axe");
+    EXPECT_TRUE(tool->IsPlaying());
+    // The middle of the two nodes lies at (+1, +2) from the astronaut.
+    ExpectNear(m_Player->GetTransform()->Forward(), Vector3(1.0f, 0.0f, 2.0f).Normalized());
+
+    Seconds(1.0);  // the axe's first hit
+    ASSERT_FALSE(left->m_Hits.empty());
+    EXPECT_EQ(left->m_Hits, right->m_Hits);
+    EXPECT_EQ(left->m_Hits[0], 2);
+
+    // One node done: the other keeps the tool out; both done: it goes away.
+    left->m_CanBeGrinded = false;
+    Frames(2);
+    EXPECT_EQ(m_Player->GetState(), Player::State::GRIND);
+    ExpectNear(m_Player->GetTransform()->Forward(), Vector3(3.0f, 0.0f, 2.0f).Normalized());
+    engine::Ref<Tool> ref = tool;
+    right->m_CanBeGrinded = false;
+    Frames(2);
+    EXPECT_EQ(m_Player->GetState(), Player::State::IDLE);
+    EXPECT_FALSE(ref);
+    // Ready again: the tool comes out again.
+    right->m_CanBeGrinded = true;
+    Frames(1);
+    EXPECT_EQ(m_Player->GetState(), Player::State::GRIND);
+    EXPECT_TRUE(m_Player->m_GrindingTool);
 }
 
 TEST_F(PlayerTest, BecomingIdleTellsEveryListedZone) {
