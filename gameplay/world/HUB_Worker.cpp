@@ -511,23 +511,6 @@ void HUB_Worker::GrindHit() {
     }
 }
 
-Vector3 HUB_Worker::GetGrindablePos() {
-    GrindCurrency* node = m_CurrencyToGrind.Get();
-    return node ? node->GetGrindPosition() : GetTransform()->Position();
-}
-
-void HUB_Worker::PlayAnimState(const std::string& _StateName, float _Percent) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->Play(_StateName, 0, _Percent);
-}
-
-void HUB_Worker::CrossFadeAnimState(const std::string& _StateName, float _Duration, float _Percent) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->CrossFade(_StateName, _Duration, 0, _Percent);
-}
-
-CurrencyData* HUB_Worker::GetGrindableCurrency() {
-    GrindCurrency* node = m_CurrencyToGrind.Get();
-    return node ? node->GetCurrencyData() : nullptr;
-}
 
 // --- Moods --------------------------------------------------------------------------------
 
@@ -588,3 +571,7 @@ void HUB_Worker::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_MoodTimeOnScreen", m_MoodTimeOnScreen);
     _Visitor.Field("m_MoodAppearanceFrequency", m_MoodAppearanceFrequency);
 }
+
+GrindCurrency* HUB_Worker::GrindNode() const { return m_CurrencyToGrind.Get(); }
+
+engine::Animator* HUB_Worker::GrindAnimator() const { return m_Animator.Get(); }

@@ -280,23 +280,6 @@ void Revivable_Worker::GrindHit() {
     if (GrindCurrency* node = m_Grindable.Get()) node->GrindHitPassive(GetTransform()->Position());
 }
 
-Vector3 Revivable_Worker::GetGrindablePos() {
-    GrindCurrency* node = m_Grindable.Get();
-    return node ? node->GetGrindPosition() : GetTransform()->Position();
-}
-
-void Revivable_Worker::PlayAnimState(const std::string& _StateName, float _Percent) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->Play(_StateName, 0, _Percent);
-}
-
-void Revivable_Worker::CrossFadeAnimState(const std::string& _StateName, float _Duration, float _Percent) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->CrossFade(_StateName, _Duration, 0, _Percent);
-}
-
-CurrencyData* Revivable_Worker::GetGrindableCurrency() {
-    GrindCurrency* node = m_Grindable.Get();
-    return node ? node->GetCurrencyData() : nullptr;
-}
 
 void Revivable_Worker::Fields(engine::FieldVisitor& _Visitor) {
     Revivable::Fields(_Visitor);
@@ -316,3 +299,7 @@ void Revivable_Worker::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_SavedEmoji", m_SavedEmoji);
     _Visitor.Field("m_SavedFX", m_SavedFX);
 }
+
+GrindCurrency* Revivable_Worker::GrindNode() const { return m_Grindable.Get(); }
+
+engine::Animator* Revivable_Worker::GrindAnimator() const { return m_Animator.Get(); }

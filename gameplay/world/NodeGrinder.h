@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Vector3.h"
+#include "gameplay/player/IGrinder.h"
+
+namespace engine {
+class Animator;
+}
+class GrindCurrency;
+
+// A grinder that works one node at a time and plays its own animator: the tool works at the
+// node's grinding point (at the grinder itself while there is none) and its resource is the
+// node's.
+class NodeGrinder : public IGrinder {
+public:
+    engine::Vector3 GetGrindablePos() override;
+    void PlayAnimState(const std::string& _StateName, float _Percent) override;
+    void CrossFadeAnimState(const std::string& _StateName, float _Duration, float _Percent) override;
+    CurrencyData* GetGrindableCurrency() override;
+
+protected:
+    // The node being worked, or null.
+    virtual GrindCurrency* GrindNode() const = 0;
+    virtual engine::Animator* GrindAnimator() const = 0;
+};
