@@ -168,7 +168,6 @@ public:
 
 private:
     engine::Routine SaveCoroutine();
-    void SetTrigger(const std::string& _Trigger);
     void ReplaceEmoji(const engine::TemplateRef<engine::GameObject>& _Template);
     void SpawnAt(const engine::TemplateRef<engine::GameObject>& _Template);
     // Entry of the three waiting states: true when already standing on the point.
@@ -177,7 +176,6 @@ private:
     void GrowMoodDelay(const MoodInfo& _Mood);
     void SaveFed(bool _Fed);
     void ApplyColours(CurrencyData* _Data);
-    void DestroyTool();
     void FaceHorizontally(engine::Vector3 _Point);
     engine::Vector3 HousePoint() const;
     static float HorizontalDistance(engine::Vector3 _A, engine::Vector3 _B);

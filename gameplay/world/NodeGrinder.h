@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "engine/Ref.h"
 #include "engine/Vector3.h"
 #include "gameplay/player/IGrinder.h"
 
 namespace engine {
 class Animator;
-}
+class Transform;
+}  // namespace engine
 class GrindCurrency;
+class Tool;
+class ToolManager;
 
 // A grinder that works one node at a time and plays its own animator: the tool works at the
 // node's grinding point (at the grinder itself while there is none) and its resource is the
@@ -24,4 +28,11 @@ protected:
     // The node being worked, or null.
     virtual GrindCurrency* GrindNode() const = 0;
     virtual engine::Animator* GrindAnimator() const = 0;
+
+    void SetTrigger(const std::string& _Trigger);
+    // Takes the tool for the node's resource out into `_Hand` (the grinder itself without one),
+    // at its origin, and keeps it in `_Tool` before it starts playing for this grinder; nothing
+    // without a node, tools or a tool for that resource.
+    void TakeToolOut(engine::Ref<Tool>& _Tool, ToolManager* _Tools, engine::Transform* _Hand);
+    static void DestroyTool(engine::Ref<Tool>& _Tool);
 };

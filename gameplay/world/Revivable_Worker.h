@@ -107,8 +107,6 @@ public:
 
 private:
     engine::Routine RescueRoutine();
-    void SetTrigger(const std::string& _Trigger);
     void ReplaceEmoji(const engine::TemplateRef<engine::GameObject>& _Template);
     void ShowProps(bool _Revived);
-    void DestroyTool();
 };
