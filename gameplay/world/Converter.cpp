@@ -91,15 +91,13 @@ void Converter::Awake() {
     if (BonusManager* bonus = BonusManager::Instance())
         m_PermaBonusListener =
             bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
-    if (Player* player = Player::Instance(); player && player->m_Stack) {
-        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] {
-            RefreshUpgrade();
-            RefreshBonus();
-        });
-        // Every change of the stack, not only of money: the steps are priced in carried
-        // resources, and the button must show when they can be paid.
-        m_SoftListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-    }
+    // Every change of the stack, not only of money: the steps are priced in carried
+    // resources, and the button must show when they can be paid.
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); },
+                                  [this] {
+                                      RefreshUpgrade();
+                                      RefreshBonus();
+                                  });
 }
 
 void Converter::Start() {
@@ -109,17 +107,14 @@ void Converter::Start() {
     m_IsRVAvailable = ads && ads->IsRVAvailable();
     RefreshUpgrade();
     RefreshBonus();
-    if (ads)
-        m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailableChanged(_Available); });
+    m_UpgradeWatch.WatchRV([this](bool _Available) { OnRVAvailableChanged(_Available); });
 }
 
 void Converter::OnDestroy() {
     Revivable_Repairable::OnDestroy();
-    m_HardListener.Unsubscribe();
-    m_SoftListener.Unsubscribe();
+    m_UpgradeWatch.Stop();
     m_PermaBonusListener.Unsubscribe();
     m_PackListener.Unsubscribe();
-    m_RVListener.Unsubscribe();
     m_UIListener.Unsubscribe();
     m_UpgradeButtonListener.Unsubscribe();
     m_BonusButtonListener.Unsubscribe();
@@ -348,27 +343,14 @@ void Converter::OnUpgradeButton() {
     MachineUpgrade::Payment payment = MachineUpgrade::Pay(m_UpgradeData.Get(), GetGameObject(), c_UpgradeRVName,
                                                           m_IsRVAvailable, RVCallback(this, &Converter::OnRewardGranted),
                                                           RVCallback(this, &Converter::OnRVFailed));
-    if (payment == MachineUpgrade::Payment::Paid || payment == MachineUpgrade::Payment::Ticket) Upgrade();
+    if (MachineUpgrade::UpgradesNow(payment)) Upgrade();
 }
 
 void Converter::Upgrade() {
-    LevelUpgradeData* data = m_UpgradeData.Get();
-    if (!m_IsUnlocked || !data || !data->IsUnlocked(GetGameObject())) return;
-    data->Upgrade(GetGameObject());
-    RefreshUpgrade();
-    StartRoutine(PlayUpgradeEffect());
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade", 1.0f);
-}
-
-engine::Routine Converter::PlayUpgradeEffect() {
-    const std::vector<std::string> keys = m_UpgradeLocaKeys;
-    for (const std::string& key : keys) {
-        if (m_UpgradeTextEffect)
-            if (TextEffect* effect =
-                    engine::Instantiate(m_UpgradeTextEffect, GetTransform()->Position(), engine::Quaternion::Identity()))
-                effect->Play(Localised(key));
-        co_await engine::WaitForSeconds(0.5f);
-    }
+    if (!m_IsUnlocked) return;
+    // The stockpiles take their new capacity before the first text shows.
+    MachineUpgrade::Apply(*this, m_UpgradeData.Get(), {m_UpgradeTextEffect, m_UpgradeLocaKeys, true},
+                          [this] { RefreshUpgrade(); }, MachineUpgrade::RefreshAt::BeforeTexts, SoundManager::Instance());
 }
 
 void Converter::OnSpeedBonusButton() {

@@ -133,14 +133,11 @@ private:
     void CreateButtons();
     void ApplyButtons();
     engine::Routine GenerationCoroutine();
-    engine::Routine PlayUpgradeEffect();
 
     bool m_ReportedBadDuration = false;
-    engine::Subscription m_HardListener;
-    engine::Subscription m_SoftListener;
+    UpgradeWatch m_UpgradeWatch;
     engine::Subscription m_PermaBonusListener;
     engine::Subscription m_PackListener;
-    engine::Subscription m_RVListener;
     engine::Subscription m_UIListener;
     engine::Subscription m_UpgradeButtonListener;
     engine::Subscription m_BonusButtonListener;

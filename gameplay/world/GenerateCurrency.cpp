@@ -57,16 +57,13 @@ LevelUpgradeData* GenerateCurrency::GetUpgradeData() const {
 // Life cycle
 
 void GenerateCurrency::SubscribeStack() {
-    if (m_HardListener.Active()) return;
-    if (Player* player = Player::Instance(); player && player->m_Stack) {
-        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe([this] {
-            RefreshUpgrade();
-            RefreshBonus();
-        });
-        // Every change of the stack, not only of money: the steps are priced in carried
-        // resources, and the button must show when they can be paid.
-        m_SoftListener = player->m_Stack->onCurrencyChanged.Subscribe([this] { RefreshUpgrade(); });
-    }
+    // Every change of the stack, not only of money: the steps are priced in carried
+    // resources, and the button must show when they can be paid.
+    m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); },
+                                  [this] {
+                                      RefreshUpgrade();
+                                      RefreshBonus();
+                                  });
 }
 
 void GenerateCurrency::Awake() {
@@ -120,17 +117,15 @@ void GenerateCurrency::Start() {
         CreateNeedGauge();
     }
     RefreshCounter();
-    if (ads) m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _Available) { OnRVAvailable(_Available); });
+    m_UpgradeWatch.WatchRV([this](bool _Available) { OnRVAvailable(_Available); });
 }
 
 void GenerateCurrency::OnDestroy() {
     m_RevivedListener.Unsubscribe();
     m_NeedListener.Unsubscribe();
-    m_HardListener.Unsubscribe();
-    m_SoftListener.Unsubscribe();
+    m_UpgradeWatch.Stop();
     m_PermaBonusListener.Unsubscribe();
     m_PackListener.Unsubscribe();
-    m_RVListener.Unsubscribe();
     m_UIListener.Unsubscribe();
     m_UpgradeButtonListener.Unsubscribe();
     m_BonusButtonListener.Unsubscribe();
@@ -421,29 +416,21 @@ void GenerateCurrency::OnUpgradeButton() {
     MachineUpgrade::Payment payment = MachineUpgrade::Pay(GetUpgradeData(), GetGameObject(), c_UpgradeRVName, m_IsRVAvailable,
                                                           RVCallback(this, &GenerateCurrency::OnRewardGranted),
                                                           RVCallback(this, &GenerateCurrency::OnRVFailed));
-    if (payment == MachineUpgrade::Payment::Paid || payment == MachineUpgrade::Payment::Ticket) Upgrade();
+    if (MachineUpgrade::UpgradesNow(payment)) Upgrade();
 }
 
 void GenerateCurrency::Upgrade() {
     LevelUpgradeData* data = GetUpgradeData();
-    if (!data || !data->IsUnlocked(GetGameObject())) return;
-    data->Upgrade(GetGameObject());
-    onUpgrade.Invoke();
-    RefreshUpgrade();
-    if (Extractor* model = m_Extractor.Get()) model->SetLevel(data->GetLevel(GetGameObject()), false);
-    RefreshCounter();
-    StartRoutine(PlayUpgradeEffect());
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade", 1.0f);
-}
-
-engine::Routine GenerateCurrency::PlayUpgradeEffect() {
-    const std::vector<std::string> keys = m_UpgradeLocaKeys;
-    for (const std::string& key : keys) {
-        if (m_UpgradeTextEffect)
-            if (TextEffect* effect = engine::Instantiate(m_UpgradeTextEffect, GetTransform()->Position(), engine::Quaternion::Identity()))
-                effect->Play(Localised(key));
-        co_await engine::WaitForSeconds(0.5f);
-    }
+    // The listeners hear of the new level, and the model shows it, before the first text.
+    MachineUpgrade::Apply(
+        *this, data, {m_UpgradeTextEffect, m_UpgradeLocaKeys, true},
+        [this, data] {
+            onUpgrade.Invoke();
+            RefreshUpgrade();
+            if (Extractor* model = m_Extractor.Get()) model->SetLevel(data->GetLevel(GetGameObject()), false);
+            RefreshCounter();
+        },
+        MachineUpgrade::RefreshAt::BeforeTexts, SoundManager::Instance());
 }
 
 void GenerateCurrency::OnSpeedBonusButton() {

@@ -179,16 +179,13 @@ private:
     void RefreshGaugeColor();
     void EndSpeedBonus();
     void SubscribeStack();
-    engine::Routine PlayUpgradeEffect();
 
     bool m_ReportedBadInterval = false;
     engine::Subscription m_RevivedListener;
     engine::Subscription m_NeedListener;
-    engine::Subscription m_HardListener;
-    engine::Subscription m_SoftListener;
+    UpgradeWatch m_UpgradeWatch;
     engine::Subscription m_PermaBonusListener;
     engine::Subscription m_PackListener;
-    engine::Subscription m_RVListener;
     engine::Subscription m_UIListener;
     engine::Subscription m_UpgradeButtonListener;
     engine::Subscription m_BonusButtonListener;

@@ -78,10 +78,6 @@ Vector3 HUB_Worker::HousePoint() const {
     return house ? house->GetWorkerTarget() : GetTransform()->Position();
 }
 
-void HUB_Worker::SetTrigger(const std::string& _Trigger) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->SetTrigger(_Trigger);
-}
-
 void HUB_Worker::SpawnAt(const engine::TemplateRef<engine::GameObject>& _Template) {
     if (_Template) engine::Instantiate(_Template.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
 }
@@ -97,11 +93,6 @@ void HUB_Worker::FaceHorizontally(Vector3 _Point) {
     Vector3 dir = _Point - GetTransform()->Position();
     dir.y = 0.0f;
     m_TargetDir = dir;
-}
-
-void HUB_Worker::DestroyTool() {
-    if (Tool* tool = m_CurrentTool.Get()) engine::Object::Destroy(tool->GetGameObject());
-    m_CurrentTool = nullptr;
 }
 
 bool HUB_Worker::IsFed() const {
@@ -154,7 +145,7 @@ void HUB_Worker::ChangeState(State _State) {
             m_HUBTargetIndex = -1;
             break;
         case State::WAITING_ASSIGNATION: m_IsOnHouse = false; break;
-        case State::COLLECT: DestroyTool(); break;
+        case State::COLLECT: DestroyTool(m_CurrentTool); break;
         default: break;
     }
     m_State = _State;
@@ -190,17 +181,8 @@ void HUB_Worker::ChangeState(State _State) {
             m_ManageRotaInUpdate = false;
             GrindCurrency* node = m_CurrencyToGrind.Get();
             ToolManager* tools = m_ToolManager.Get();
-            if (node && node->CanBeGrinded() && tools) {
-                ToolData* data = tools->GetTool(node->GetCurrencyData());
-                if (data && data->m_ToolPrefab) {
-                    if (Tool* tool = engine::Instantiate(data->m_ToolPrefab, m_RightHandTr ? m_RightHandTr.Get() : GetTransform())) {
-                        tool->GetTransform()->SetLocalPosition(Vector3::Zero());
-                        tool->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
-                        m_CurrentTool = tool;
-                        tool->Play(this);
-                    }
-                }
-            }
+            if (node && node->CanBeGrinded() && tools)
+                TakeToolOut(m_CurrentTool, tools, m_RightHandTr.Get());
             break;
         }
         case State::SENDING_CURRENCY:
@@ -511,23 +493,6 @@ void HUB_Worker::GrindHit() {
     }
 }
 
-Vector3 HUB_Worker::GetGrindablePos() {
-    GrindCurrency* node = m_CurrencyToGrind.Get();
-    return node ? node->GetGrindPosition() : GetTransform()->Position();
-}
-
-void HUB_Worker::PlayAnimState(const std::string& _StateName, float _Percent) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->Play(_StateName, 0, _Percent);
-}
-
-void HUB_Worker::CrossFadeAnimState(const std::string& _StateName, float _Duration, float _Percent) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->CrossFade(_StateName, _Duration, 0, _Percent);
-}
-
-CurrencyData* HUB_Worker::GetGrindableCurrency() {
-    GrindCurrency* node = m_CurrencyToGrind.Get();
-    return node ? node->GetCurrencyData() : nullptr;
-}
 
 // --- Moods --------------------------------------------------------------------------------
 
@@ -588,3 +553,7 @@ void HUB_Worker::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_MoodTimeOnScreen", m_MoodTimeOnScreen);
     _Visitor.Field("m_MoodAppearanceFrequency", m_MoodAppearanceFrequency);
 }
+
+GrindCurrency* HUB_Worker::GrindNode() const { return m_CurrencyToGrind.Get(); }
+
+engine::Animator* HUB_Worker::GrindAnimator() const { return m_Animator.Get(); }

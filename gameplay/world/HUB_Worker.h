@@ -15,7 +15,7 @@
 #include "engine/Vector3.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "gameplay/player/CurrencyData.h"
-#include "gameplay/player/IGrinder.h"
+#include "gameplay/world/NodeGrinder.h"
 #include "gameplay/world/Revivable.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ class ToolManager;
 // loops: eats at the food depot when there is food, harvests the nearest reachable node of
 // its resource into its bag, carries the full bag to the HUB and pours it in. Hunger only
 // slows it down. A mood bubble over its head tells what it waits for.
-class HUB_Worker : public Revivable, public IGrinder {
+class HUB_Worker : public Revivable, public NodeGrinder {
 public:
     enum class State : int32_t {
         NEED_HELP = 0,
@@ -148,10 +148,12 @@ public:
     // IGrinder.
     void GrindHit() override;
     engine::Transform* GetGrinderTransform() override { return GetTransform(); }
-    engine::Vector3 GetGrindablePos() override;
-    void PlayAnimState(const std::string& _StateName, float _Percent) override;
-    void CrossFadeAnimState(const std::string& _StateName, float _Duration, float _Percent) override;
-    CurrencyData* GetGrindableCurrency() override;
+
+protected:
+    GrindCurrency* GrindNode() const override;
+    engine::Animator* GrindAnimator() const override;
+
+public:
 
     // Walks along the navigation mesh toward the target: true on arrival.
     bool GoToTarget(engine::Vector3 _Target);
@@ -166,7 +168,6 @@ public:
 
 private:
     engine::Routine SaveCoroutine();
-    void SetTrigger(const std::string& _Trigger);
     void ReplaceEmoji(const engine::TemplateRef<engine::GameObject>& _Template);
     void SpawnAt(const engine::TemplateRef<engine::GameObject>& _Template);
     // Entry of the three waiting states: true when already standing on the point.
@@ -175,7 +176,6 @@ private:
     void GrowMoodDelay(const MoodInfo& _Mood);
     void SaveFed(bool _Fed);
     void ApplyColours(CurrencyData* _Data);
-    void DestroyTool();
     void FaceHorizontally(engine::Vector3 _Point);
     engine::Vector3 HousePoint() const;
     static float HorizontalDistance(engine::Vector3 _A, engine::Vector3 _B);

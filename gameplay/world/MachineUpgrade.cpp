@@ -13,11 +13,13 @@
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/TextEffect.h"
 
-void UpgradeWatch::WatchResources(const std::function<void()>& _OnChanged) {
+void UpgradeWatch::WatchResources(const std::function<void()>& _OnChanged) { WatchResources(_OnChanged, _OnChanged); }
+
+void UpgradeWatch::WatchResources(const std::function<void()>& _OnCarried, const std::function<void()>& _OnHard) {
     if (m_HardListener.Active()) return;
     if (Player* player = Player::Instance(); player && player->m_Stack) {
-        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe(_OnChanged);
-        m_CarriedListener = player->m_Stack->onCurrencyChanged.Subscribe(_OnChanged);
+        m_HardListener = player->m_Stack->onHardCurrencyChanged.Subscribe(_OnHard);
+        m_CarriedListener = player->m_Stack->onCurrencyChanged.Subscribe(_OnCarried);
     }
 }
 
@@ -68,12 +70,18 @@ Payment Pay(const LevelUpgradeData* _Data, const engine::GameObject* _Object, co
 
 bool Apply(engine::Behaviour& _Machine, LevelUpgradeData* _Data, const UpgradeTexts& _Texts,
            const std::function<void()>& _Refresh) {
+    return Apply(_Machine, _Data, _Texts, _Refresh, RefreshAt::AfterTexts, SoundManager::Instance());
+}
+
+bool Apply(engine::Behaviour& _Machine, LevelUpgradeData* _Data, const UpgradeTexts& _Texts,
+           const std::function<void()>& _Refresh, RefreshAt _At, SoundManager* _Sound) {
     const engine::GameObject* object = _Machine.GetGameObject();
     if (!_Data || !_Data->IsUnlocked(object)) return false;
     _Data->Upgrade(object);
+    if (_At == RefreshAt::BeforeTexts && _Refresh) _Refresh();
     _Machine.StartRoutine(FloatTexts(_Machine.GetTransform(), _Texts));
-    if (_Refresh) _Refresh();
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade", 1.0f);
+    if (_At == RefreshAt::AfterTexts && _Refresh) _Refresh();
+    if (_Sound) _Sound->PlaySFX("LevelUpgrade", 1.0f);
     return true;
 }
 

@@ -18,6 +18,7 @@ class GameObject;
 class Transform;
 }  // namespace engine
 class LevelUpgradeData;
+class SoundManager;
 class TextEffect;
 
 // What a machine's world upgrade button shows. The machines keep it up to date and raise
@@ -41,6 +42,9 @@ public:
     // stone or gold becomes payable when those are picked up) once the astronaut and its stack exist:
     // a call before does nothing, a call once it follows them does nothing more.
     void WatchResources(const std::function<void()>& _OnChanged);
+    // The same, with one callback for a change of what the astronaut carries and another for
+    // a change of its hard resources.
+    void WatchResources(const std::function<void()>& _OnCarried, const std::function<void()>& _OnHard);
     // Follows the rewarded-video availability, when there is an ad manager.
     void WatchRV(const std::function<void(bool)>& _OnChanged);
     void Stop();
@@ -82,11 +86,21 @@ inline bool UpgradesNow(Payment _Payment) { return _Payment == Payment::Paid || 
 // A rewarded-video ticket is held.
 bool HasRVTicket();
 
+// Whether a machine brings itself up to its new level before or after its texts start
+// floating (the first text shows at once).
+enum class RefreshAt {
+    AfterTexts,
+    BeforeTexts,
+};
+
 // The paid upgrade of `_Machine`. A missing or locked progression is left as it is (false).
 // Otherwise the progression rises one level at the machine, its texts start floating over
 // it, `_Refresh` brings the machine up to the new level, and the level-up sound plays.
 bool Apply(engine::Behaviour& _Machine, LevelUpgradeData* _Data, const UpgradeTexts& _Texts,
            const std::function<void()>& _Refresh);
+// The same, with `_Refresh` at `_At` and the sound played on `_Sound` (none when null).
+bool Apply(engine::Behaviour& _Machine, LevelUpgradeData* _Data, const UpgradeTexts& _Texts,
+           const std::function<void()>& _Refresh, RefreshAt _At, SoundManager* _Sound);
 // The routine that floats the texts over `_At`, one after the other, 0.5 s apart.
 engine::Routine FloatTexts(engine::Ref<engine::Transform> _At, UpgradeTexts _Texts);
 

@@ -94,13 +94,12 @@ void Revivable_HUBWorkerHouse::Start() {
                 worker->SetAffectation(m_WorkerCurrencies[static_cast<size_t>(m_CurrencyIndex)].Get());
         RefreshUpgrade(m_IsRVAvailable);
     }
-    if (AdManager* ads = AdManager::Instance())
-        m_AdsListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _A) { OnUpgradeRVAvailable(_A); });
+    m_UpgradeWatch.WatchRV([this](bool _A) { OnUpgradeRVAvailable(_A); });
 }
 
 void Revivable_HUBWorkerHouse::OnDestroy() {
     Revivable_Repairable::OnDestroy();
-    m_AdsListener.Unsubscribe();
+    m_UpgradeWatch.Stop();
     m_UIListener.Unsubscribe();
     m_UpgradeButtonListener.Unsubscribe();
     m_StackListener.Unsubscribe();
@@ -275,33 +274,21 @@ void Revivable_HUBWorkerHouse::OnUpgradeButton() {
         MachineUpgrade::Pay(m_UpgradeData.Get(), GetGameObject(), c_UpgradeRVName, m_IsRVAvailable,
                             RVCallback(this, &Revivable_HUBWorkerHouse::OnUpgradeRewardGranted),
                             RVCallback(this, &Revivable_HUBWorkerHouse::OnUpgradeRVFailed));
-    if (payment == MachineUpgrade::Payment::Paid || payment == MachineUpgrade::Payment::Ticket) Upgrade();
+    if (MachineUpgrade::UpgradesNow(payment)) Upgrade();
 }
 
 void Revivable_HUBWorkerHouse::Upgrade() {
     LevelUpgradeData* data = m_UpgradeData.Get();
-    if (!data || !data->IsUnlocked(GetGameObject()) || data->IsMax(GetGameObject())) return;
-    data->Upgrade(GetGameObject());
-    PlayUpgradeEffect();
-    RefreshUpgrade(m_IsRVAvailable);
-    if (SoundManager* sound = m_SoundManager.Get()) sound->PlaySFX("LevelUpgrade", 1.0f);
-    onUpgrade.Invoke();
+    // The last level takes no more.
+    if (data && data->IsMax(GetGameObject())) return;
+    if (MachineUpgrade::Apply(*this, data, FloatingTexts(), [this] { RefreshUpgrade(m_IsRVAvailable); },
+                              MachineUpgrade::RefreshAt::AfterTexts, m_SoundManager.Get()))
+        onUpgrade.Invoke();
 }
 
-void Revivable_HUBWorkerHouse::PlayUpgradeEffect() { StartRoutine(UpgradeEffectRoutine()); }
+void Revivable_HUBWorkerHouse::PlayUpgradeEffect() { StartRoutine(MachineUpgrade::FloatTexts(GetTransform(), FloatingTexts())); }
 
-engine::Routine Revivable_HUBWorkerHouse::UpgradeEffectRoutine() {
-    const std::vector<std::string> keys = m_UpgradeLocaKeys;
-    for (const std::string& key : keys) {
-        if (m_UpgradeTextEffect) {
-            if (TextEffect* effect = engine::Instantiate(m_UpgradeTextEffect, GetTransform()->Position(), engine::Quaternion::Identity())) {
-                LocaManager* loca = SingletonMB<LocaManager>::Instance();
-                effect->Play(loca ? loca->GetText(key) : key);
-            }
-        }
-        co_await engine::WaitForSeconds(0.5f);
-    }
-}
+UpgradeTexts Revivable_HUBWorkerHouse::FloatingTexts() const { return {m_UpgradeTextEffect, m_UpgradeLocaKeys, true}; }
 
 void Revivable_HUBWorkerHouse::Fields(engine::FieldVisitor& _Visitor) {
     Revivable_Repairable::Fields(_Visitor);

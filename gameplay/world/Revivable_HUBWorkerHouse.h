@@ -118,11 +118,12 @@ private:
     void SetLayer(int32_t _Layer);
     void SetNeedEnabled(bool _Enabled);
     void SaveAffectation();
-    engine::Routine UpgradeEffectRoutine();
+    // The texts an upgrade floats over the house.
+    UpgradeTexts FloatingTexts() const;
 
     engine::Subscription m_UIListener;
     engine::Subscription m_UpgradeButtonListener;
     engine::Subscription m_StackListener;
     engine::Subscription m_WorkerRevivedListener;
-    engine::Subscription m_AdsListener;
+    UpgradeWatch m_UpgradeWatch;
 };

@@ -69,20 +69,11 @@ void Revivable_Worker::ShowProps(bool _Revived) {
         if (prop) prop->SetActive(_Revived);
 }
 
-void Revivable_Worker::SetTrigger(const std::string& _Trigger) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->SetTrigger(_Trigger);
-}
-
 void Revivable_Worker::ReplaceEmoji(const engine::TemplateRef<engine::GameObject>& _Template) {
     if (engine::GameObject* old = m_EmojiInstance.Get()) engine::Object::Destroy(old);
     m_EmojiInstance = nullptr;
     if (_Template)
         m_EmojiInstance = engine::Instantiate(_Template.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
-}
-
-void Revivable_Worker::DestroyTool() {
-    if (Tool* tool = m_CurrentTool.Get()) engine::Object::Destroy(tool->GetGameObject());
-    m_CurrentTool = nullptr;
 }
 
 // --- Revival ------------------------------------------------------------------------------
@@ -109,7 +100,7 @@ engine::Routine Revivable_Worker::RescueRoutine() {
 // --- States -------------------------------------------------------------------------------
 
 void Revivable_Worker::ChangeState(State _State) {
-    if (m_State == State::COLLECT && m_CurrentTool) DestroyTool();
+    if (m_State == State::COLLECT && m_CurrentTool) DestroyTool(m_CurrentTool);
     m_State = _State;
     switch (_State) {
         case State::NEED_HELP:
@@ -128,15 +119,7 @@ void Revivable_Worker::ChangeState(State _State) {
             GrindCurrency* node = m_Grindable.Get();
             ToolManager* tools = m_ToolManager.Get();
             if (node && node->CanBeGrinded()) {
-                ToolData* data = tools ? tools->GetTool(node->GetCurrencyData()) : nullptr;
-                if (data && data->m_ToolPrefab) {
-                    if (Tool* tool = engine::Instantiate(data->m_ToolPrefab, m_RightHandTr ? m_RightHandTr.Get() : GetTransform())) {
-                        tool->GetTransform()->SetLocalPosition(Vector3::Zero());
-                        tool->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
-                        m_CurrentTool = tool;
-                        tool->Play(this);
-                    }
-                }
+                TakeToolOut(m_CurrentTool, tools, m_RightHandTr.Get());
             } else {
                 SetTrigger("Working");
             }
@@ -189,7 +172,7 @@ void Revivable_Worker::Update() {
         case State::COLLECT:
             if (m_CurrentTool && node && !node->CanBeGrinded()) {
                 SetTrigger("Working");
-                DestroyTool();
+                DestroyTool(m_CurrentTool);
             }
             if (m_RCollectDuration <= 0.0f || (now - m_Time) / m_RCollectDuration > 1.0f) {
                 CurrencyData* data = m_CurrencyData.Get();
@@ -280,23 +263,6 @@ void Revivable_Worker::GrindHit() {
     if (GrindCurrency* node = m_Grindable.Get()) node->GrindHitPassive(GetTransform()->Position());
 }
 
-Vector3 Revivable_Worker::GetGrindablePos() {
-    GrindCurrency* node = m_Grindable.Get();
-    return node ? node->GetGrindPosition() : GetTransform()->Position();
-}
-
-void Revivable_Worker::PlayAnimState(const std::string& _StateName, float _Percent) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->Play(_StateName, 0, _Percent);
-}
-
-void Revivable_Worker::CrossFadeAnimState(const std::string& _StateName, float _Duration, float _Percent) {
-    if (engine::Animator* animator = m_Animator.Get()) animator->CrossFade(_StateName, _Duration, 0, _Percent);
-}
-
-CurrencyData* Revivable_Worker::GetGrindableCurrency() {
-    GrindCurrency* node = m_Grindable.Get();
-    return node ? node->GetCurrencyData() : nullptr;
-}
 
 void Revivable_Worker::Fields(engine::FieldVisitor& _Visitor) {
     Revivable::Fields(_Visitor);
@@ -316,3 +282,7 @@ void Revivable_Worker::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_SavedEmoji", m_SavedEmoji);
     _Visitor.Field("m_SavedFX", m_SavedFX);
 }
+
+GrindCurrency* Revivable_Worker::GrindNode() const { return m_Grindable.Get(); }
+
+engine::Animator* Revivable_Worker::GrindAnimator() const { return m_Animator.Get(); }

@@ -14,7 +14,7 @@
 #include "engine/Vector3.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "gameplay/player/CurrencyData.h"
-#include "gameplay/player/IGrinder.h"
+#include "gameplay/world/NodeGrinder.h"
 #include "gameplay/world/Revivable.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ class ToolManager;
 // rest of the planet: it works at its node for a while, carries one item of the node's
 // resource back and drops it onto the house's grid, and waits while the grid is full.
 // Nothing of it is saved: its state follows from its revival and its house's repair.
-class Revivable_Worker : public Revivable, public IGrinder {
+class Revivable_Worker : public Revivable, public NodeGrinder {
 public:
     enum class State : int32_t {
         NEED_HELP = 0,
@@ -94,10 +94,12 @@ public:
     // IGrinder.
     void GrindHit() override;
     engine::Transform* GetGrinderTransform() override { return GetTransform(); }
-    engine::Vector3 GetGrindablePos() override;
-    void PlayAnimState(const std::string& _StateName, float _Percent) override;
-    void CrossFadeAnimState(const std::string& _StateName, float _Duration, float _Percent) override;
-    CurrencyData* GetGrindableCurrency() override;
+
+protected:
+    GrindCurrency* GrindNode() const override;
+    engine::Animator* GrindAnimator() const override;
+
+public:
 
     void Awake() override;
     void Update() override;
@@ -105,8 +107,6 @@ public:
 
 private:
     engine::Routine RescueRoutine();
-    void SetTrigger(const std::string& _Trigger);
     void ReplaceEmoji(const engine::TemplateRef<engine::GameObject>& _Template);
     void ShowProps(bool _Revived);
-    void DestroyTool();
 };

@@ -169,3 +169,51 @@ TEST_F(MachineUpgradeTest, TheWatchFollowsTheAstronautsResourcesOnceItsStackExis
     stack->onCurrencyChanged.Invoke();
     EXPECT_EQ(calls, 2);
 }
+
+TEST_F(MachineUpgradeTest, TheMachineRefreshesBeforeOrAfterItsFirstTextShowsAsItAsks) {
+    engine::GameObject* go = engine::GameObject::Create("Machine");
+    auto* machine = go->AddComponent<BareMachine>();
+    const UpgradeTexts texts{m_TextEffect, {"one", "two"}, false};
+    struct Case {
+        const char* name;
+        MachineUpgrade::RefreshAt at;
+        Texts seenAtRefresh;
+    };
+    const Case cases[] = {
+        {"before", MachineUpgrade::RefreshAt::BeforeTexts, {}},
+        {"after", MachineUpgrade::RefreshAt::AfterTexts, {"one"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelUpgradeData* data = Progression(std::string("Machine_") + c.name, F::MACHINE_SPOTS);
+        Texts seen = {"<not refreshed>"};
+        const int32_t before = data->GetLevel(go);
+        EXPECT_TRUE(MachineUpgrade::Apply(*machine, data, texts, [&] { seen = NewTexts(); }, c.at, nullptr));
+        EXPECT_EQ(data->GetLevel(go), before + 1);
+        EXPECT_EQ(seen, c.seenAtRefresh);
+        NewTexts();
+        Frames(0.6);
+        EXPECT_EQ(NewTexts(), Texts{"two"});  // the texts float on, whichever the order
+    }
+}
+
+TEST_F(MachineUpgradeTest, TheWatchCanTellAHardResourceChangeFromAChangeOfWhatIsCarried) {
+    PlayerStack* stack = nullptr;
+    {
+        engine::AwakeBatch batch;
+        auto* player = engine::GameObject::Create("Astronaut")->AddComponent<Player>();
+        stack = engine::GameObject::Create("Stack", player->GetTransform())->AddComponent<PlayerStack>();
+        player->m_Stack = stack;
+    }
+    UpgradeWatch watch;
+    int32_t carried = 0;
+    int32_t hard = 0;
+    watch.WatchResources([&carried] { ++carried; }, [&hard] { ++hard; });
+    stack->onHardCurrencyChanged.Invoke();
+    EXPECT_EQ(hard, 1);
+    EXPECT_EQ(carried, 0);
+    stack->onCurrencyChanged.Invoke();
+    EXPECT_EQ(hard, 1);
+    EXPECT_EQ(carried, 1);
+    watch.Stop();
+}
