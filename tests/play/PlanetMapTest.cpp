@@ -249,7 +249,7 @@ TEST_F(PlanetMapTest, OnPlanetOneTheHUDsMiniMapLightsTheStartZoneAndATapOnItGive
     // Only the start bubble is inflated on a new planet.
     std::string lit;
     for (const engine::Ref<engine::GameObject>& zone : view->CurrentMap()->m_Zones) lit += zone->ActiveSelf() ? "1" : "0";
-    EXPECT_EQ(lit, "10000");
+    EXPECT_EQ(lit, "100000");
     const engine::Vector2 expected = miniMap->ToMapPosition(astronaut->GetTransform()->Position());
     const engine::Rect world = view->m_WorldContainer->GetRect();
     EXPECT_NEAR(view->m_PlayerSpot->AnchoredPosition().x, expected.x * world.width * 0.5f, 1e-3f);

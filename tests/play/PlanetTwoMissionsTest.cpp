@@ -406,18 +406,79 @@ TEST_F(PlanetTwoMissionsTest, EachShipStepListsItsNeedsAndEndsWhenTheShipReaches
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
+// The hull is paid and the game closes before the ship has reported the repair: the
+// mission finds its repair done and completes at once.
 TEST_F(PlanetTwoMissionsTest, AShipStepAlreadyRepairedCompletesAtOnce) {
-    StartAt("Mission9_UseTeleporter");
+    StartAt("Mission10_RepairHull");
     auto* ship = Find<Revivable_NewSpaceship>("Spaceship");
     ASSERT_TRUE(Pay(Find<BubbleSpot>("NorthWestBubble")->GetNeedCurrency()));
     ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
     ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
-    ASSERT_TRUE(RunUntil([ship] { return ship->IsStepReached(0); }, 3.0));
-    Seconds(1.5);
-    Save()->ReachGoal("Mission9_UseTeleporter");
+    ASSERT_TRUE(ship->IsStepReached(0));
     Reload();
+    ASSERT_EQ(Current(), "Mission10_RepairHull");
     EXPECT_TRUE(WaitForMission("Mission11_RepairEngine"));
     EXPECT_TRUE(Save()->IsGoalReached("Mission10_RepairHull"));
+    ship = Find<Revivable_NewSpaceship>("Spaceship");
+    EXPECT_EQ(ship->GetStep(), 1);
+    EXPECT_TRUE(ship->GetStepNeeds(1)->IsEnabled());
+}
+
+// Each repair of the ship opens with its own mission: brought early, the resources stay in
+// the bag, and a restart in the middle of the chain keeps the same order.
+TEST_F(PlanetTwoMissionsTest, EachShipRepairIsPayableOnlyOnceItsMissionHasStartedAlsoAfterARestart) {
+    StartAt("Mission9_UseTeleporter");
+    auto* ship = Find<Revivable_NewSpaceship>("Spaceship");
+    ASSERT_TRUE(Pay(Find<BubbleSpot>("NorthWestBubble")->GetNeedCurrency()));
+    ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
+    const auto enabled = [&ship] {
+        std::string out;
+        for (int32_t i = 0; i < 3; ++i) out += ship->GetStepNeeds(i)->IsEnabled() ? "1" : "0";
+        return out;
+    };
+    // Stands at a repair with what it needs; true when anything left the bag.
+    const auto tryToPay = [this](NeedCurrency* _Need) {
+        for (const NeedCurrency::Need& need : _Need->m_Needs) m_Stack->GiveCurrency(need.m_Data.Get(), need.GetRemCount());
+        const std::vector<int32_t> carried = m_Stack->GetCurrencyCounts();
+        MoveTo(_Need->GetTransform()->Position());
+        Seconds(3.0);
+        Home();
+        return m_Stack->GetCurrencyCounts() != carried;
+    };
+    EXPECT_EQ(enabled(), "000");
+    EXPECT_FALSE(tryToPay(ship->GetStepNeeds(0)));
+    EXPECT_FALSE(ship->GetStepNeeds(0)->IsValidated());
+    EXPECT_FALSE(ship->IsStepReached(0));
+    EXPECT_EQ(Current(), "Mission9_UseTeleporter");
+
+    // The teleporter mission played: the hull mission starts and its repair opens.
+    auto* south = Find<Revivable_Teleporter>("TeleporterSouth");
+    ASSERT_TRUE(Pay(south->m_NeedCurrency.Get()));
+    ASSERT_TRUE(Pay(Find<Revivable_Teleporter>("TeleporterNorth")->m_NeedCurrency.Get()));
+    StopAt(south->GetTransform()->Position());
+    ASSERT_TRUE(WaitForMission("Mission10_RepairHull"));
+    Home();
+    EXPECT_EQ(enabled(), "100");
+    EXPECT_FALSE(tryToPay(ship->GetStepNeeds(1)));
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
+    ASSERT_TRUE(WaitForMission("Mission11_RepairEngine"));
+    EXPECT_EQ(enabled(), "010");
+    EXPECT_FALSE(tryToPay(ship->GetStepNeeds(2)));
+
+    // Closed during the engine mission: the hull stays done, the engine payable.
+    Reload();
+    ASSERT_EQ(Current(), "Mission11_RepairEngine");
+    ship = Find<Revivable_NewSpaceship>("Spaceship");
+    ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
+    EXPECT_EQ(ship->GetStep(), 1);
+    EXPECT_TRUE(ship->IsStepReached(0));
+    EXPECT_EQ(enabled(), "010");
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(1)));
+    ASSERT_TRUE(WaitForMission("Mission12_RepairCockpit"));
+    EXPECT_EQ(enabled(), "001");
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(2)));
+    EXPECT_TRUE(ship->IsRepaired());
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
 }  // namespace
