@@ -30,6 +30,7 @@
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/HUB.h"
+#include "gameplay/world/HUB_Worker.h"
 #include "gameplay/world/Revivable_HUBWorkerHouse.h"
 #include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_Teleporter.h"
@@ -185,7 +186,8 @@ TEST_F(PlanetTwoMissionsTest, ThePlanetsChainRunsFromTheFoodDepotToTheShipsThree
                                                "Mission3_UpgradeGoldExtractor", "Mission4_CollectGold",
                                                "Mission5_AssignWorker", "Mission6_CollectFromHUB",
                                                "Mission7_AsteroidStone", "Mission8_UnlockNorthWestBubble",
-                                               "Mission9_UseTeleporter", "Mission10_RepairHull",
+                                               "Mission8b_AssignSecondWorker", "Mission9_UseTeleporter",
+                                               "Mission10_RepairHull",
                                                "Mission11_RepairEngine", "Mission12_RepairCockpit"}));
     // The mission count the planets' numbering relies on.
     auto* data = engine::Resources::Load<LevelData>("Levels/Planet2Data");
@@ -265,6 +267,45 @@ TEST_F(PlanetTwoMissionsTest, TheWorkerStepEndsWhenTheRepairedHousesWorkerIsAssi
     EXPECT_TRUE(RunUntil([&] { return m_Stack->GetCurrencyCount(Data("Gold")) == gold + 10; }, 3.0));
 }
 
+// The north-west bubble frees the second worker; its mission follows it to its house and
+// ends when it is given a resource.
+TEST_F(PlanetTwoMissionsTest, TheSecondWorkerFreedByTheNorthWestBubbleIsAssignedInItsOwnMission) {
+    StartAt("Mission8_UnlockNorthWestBubble");
+    auto* worker = Find<HUB_Worker>("HUBWorker2");
+    ASSERT_NE(worker, nullptr);
+    EXPECT_FALSE(worker->m_IsSaved);
+    ASSERT_TRUE(Pay(Find<BubbleSpot>("NorthWestBubble")->GetNeedCurrency()));
+    ASSERT_TRUE(WaitForMission("Mission8b_AssignSecondWorker"));
+    EXPECT_EQ(Text(), "Give the worker a resource");
+    ASSERT_TRUE(RunUntil([worker] { return worker->m_IsSaved; }, 5.0));
+    EXPECT_TRUE(Game()->GetLevel()->IsWorkerGoalValidated());
+    auto* house = Find<Revivable_HUBWorkerHouse>("HUBWorkerHouse2");
+    ASSERT_TRUE(RunUntil([house] { return house->m_NeedCurrency->IsEnabled(); }, 5.0));
+    ASSERT_TRUE(Pay(house->m_NeedCurrency.Get()));
+    ASSERT_TRUE(house->IsRepaired());
+    // Closed before choosing: the worker is back at its repaired house and the step runs again.
+    Reload();
+    ASSERT_EQ(Current(), "Mission8b_AssignSecondWorker");
+    house = Find<Revivable_HUBWorkerHouse>("HUBWorkerHouse2");
+    worker = Find<HUB_Worker>("HUBWorker2");
+    EXPECT_TRUE(house->IsRepaired());
+    EXPECT_TRUE(worker->m_IsSaved);
+    EXPECT_EQ(worker->GetState(), HUB_Worker::State::WAITING_ASSIGNATION);
+    Follow(Step("Mission8b_AssignSecondWorker"));
+    const int32_t stone = m_Stack->GetCurrencyCount(Data("Stone"));
+    MoveTo(house->GetTransform()->Position());
+    ASSERT_TRUE(RunUntil([house] { return house->m_IsPanelShown; }, 2.0));
+    Seconds(0.3);  // the panel fades in
+    ASSERT_FALSE(house->m_AffectationUI->m_Buttons.empty());
+    house->m_AffectationUI->m_Buttons.front()->m_Button->Press();
+    EXPECT_TRUE(house->WorkerHasAffectation());
+    ASSERT_TRUE(WaitForMission("Mission9_UseTeleporter"));
+    EXPECT_EQ(m_Ended, 1);
+    EXPECT_TRUE(Save()->IsGoalReached("Mission8b_AssignSecondWorker"));
+    EXPECT_TRUE(RunUntil([&] { return m_Stack->GetCurrencyCount(Data("Stone")) == stone + 10; }, 3.0));
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
+
 TEST_F(PlanetTwoMissionsTest, AWorkerAssignedBeforeItsStepCompletesItAtOnce) {
     StartAt("Mission4_CollectGold");
     auto* house = Find<Revivable_HUBWorkerHouse>("HUBWorkerHouse1");
@@ -338,7 +379,7 @@ TEST_F(PlanetTwoMissionsTest, WithTheBubbleAlreadyInflatedTheAsteroidStepComplet
     EXPECT_FALSE(spot->IsRunning());
     EXPECT_EQ(spot->GetAsteroid(), nullptr);
     // Validated at once, then the unlock step too: the bubble is already there.
-    EXPECT_TRUE(WaitForMission("Mission9_UseTeleporter"));
+    EXPECT_TRUE(WaitForMission("Mission8b_AssignSecondWorker"));
     EXPECT_TRUE(Save()->IsGoalReached("Mission7_AsteroidStone"));
     EXPECT_TRUE(Save()->IsGoalReached("Mission8_UnlockNorthWestBubble"));
     EXPECT_EQ(spot->GetAsteroid(), nullptr);
