@@ -16,6 +16,7 @@
 #include "flow/GameManager.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
+#include "gameplay/missions/GoalStep.h"
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/NeedCurrency.h"
@@ -43,7 +44,7 @@ using Phases = std::vector<std::string>;
 class PlanetEndTest : public outpost::gametest::GameSceneTest {
 protected:
     void Play(int32_t _Planet = 1) {
-        RemoteReady(R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})");
+        RemoteReady(m_Remote);
         if (_Planet != 1) Store().Save("Level", platform::SaveValue(_Planet), SaveManager::c_PlayerFile);
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
@@ -92,6 +93,27 @@ protected:
         MoveTo(m_Ship->m_NeedCurrency->GetTransform()->Position());
         for (int i = 0; i < 600 && !m_Ship->IsRepaired(); ++i) RunFrames(1);
     }
+    // The game closes and starts again at `_Mission`, every mission before it played.
+    void ResumeAt(int32_t _Planet, const std::string& _Mission) {
+        for (const engine::Ref<GoalStep>& step : Game()->GetLevel()->m_GoalSteps) {
+            if (step->GetGameObject()->Name() == _Mission) break;
+            Save()->ReachGoal(step->GetGameObject()->Name());
+        }
+        Save()->StoreCachedFiles();
+        NewStore();
+        Play(_Planet);
+        GoalStep* current = Game()->GetLevel()->GetCurrentGoal();
+        ASSERT_NE(current, nullptr);
+        ASSERT_EQ(current->GetGameObject()->Name(), _Mission);
+    }
+    bool WaitForMission(const std::string& _Mission) {
+        for (int i = 0; i < 600; ++i) {
+            GoalStep* current = Game()->GetLevel()->GetCurrentGoal();
+            if (current && current->GetGameObject()->Name() == _Mission) return true;
+            RunFrames(1);
+        }
+        return false;
+    }
     void SetSavedWorkers(int32_t _Missing) {
         Level* level = Game()->GetLevel();
         level->m_WorkerSavedCount = level->GetWorkerCount() - _Missing;
@@ -117,6 +139,7 @@ protected:
         return nullptr;
     }
 
+    std::string m_Remote = R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})";
     Player* m_Player = nullptr;
     PlayerStack* m_Stack = nullptr;
     Revivable_SpaceShip* m_Ship = nullptr;
@@ -181,9 +204,29 @@ TEST_F(PlanetEndTest, AShipRepairedInAnEarlierSessionIsRepairedAfterARestart) {
     EXPECT_EQ(m_Ship->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("Trigger"));
 }
 
-// Planet 2's ship is repaired in three steps behind the north-west bubble.
+// Under linear progression planet 1's ship opens with its repair mission, also when the
+// game resumes at that mission.
+TEST_F(PlanetEndTest, UnderLinearProgressionTheShipIsPayableOnlyOnceItsMissionHasStarted) {
+    m_Remote = R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0,"LINEAR_PROGRESSION_ON_OFF":true})";
+    Play();
+    SetSavedWorkers(1);
+    EXPECT_FALSE(m_Ship->m_NeedCurrency->IsEnabled());
+    Repair();
+    EXPECT_FALSE(m_Ship->IsRepaired());
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Stone")), 20);  // nothing left the bag
+    ResumeAt(1, "Mission11_RepairSpaceship");
+    SetSavedWorkers(1);
+    EXPECT_TRUE(m_Ship->m_NeedCurrency->IsEnabled());
+    Repair();
+    EXPECT_TRUE(m_Ship->IsRepaired());
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
+
+// Planet 2's ship is repaired in three steps behind the north-west bubble, each during
+// its own mission.
 TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakesOffWhenComplete) {
     Play(2);
+    ResumeAt(2, "Mission10_RepairHull");
     auto* ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_NewSpaceship>(true);
     ASSERT_NE(ship, nullptr);
     ASSERT_EQ(ship->m_Steps.size(), 3u);
@@ -209,6 +252,8 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     Seconds(1.2);
     EXPECT_EQ(reached, (std::vector<int32_t>{1}));
     EXPECT_EQ(ship->LastBonusChoiceLevel(), 1);
+    // The hull mission ends with the step; the engine's mission opens the engine repair.
+    ASSERT_TRUE(WaitForMission("Mission11_RepairEngine"));
     EXPECT_TRUE(ship->GetStepNeeds(1)->IsEnabled());
     EXPECT_TRUE(ship->IsStepReached(0));
     EXPECT_FALSE(ship->IsStepReached(1));

@@ -23,6 +23,7 @@
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/MainCamera.h"
+#include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/Meta/MetaPlanet.h"
 #include "gameplay/world/Meta/MetaPlanetInfos.h"
 #include "gameplay/world/Meta/MetaPlanetLink.h"
@@ -249,7 +250,7 @@ TEST_F(PlanetMapTest, OnPlanetOneTheHUDsMiniMapLightsTheStartZoneAndATapOnItGive
     // Only the start bubble is inflated on a new planet.
     std::string lit;
     for (const engine::Ref<engine::GameObject>& zone : view->CurrentMap()->m_Zones) lit += zone->ActiveSelf() ? "1" : "0";
-    EXPECT_EQ(lit, "10000");
+    EXPECT_EQ(lit, "100000");
     const engine::Vector2 expected = miniMap->ToMapPosition(astronaut->GetTransform()->Position());
     const engine::Rect world = view->m_WorldContainer->GetRect();
     EXPECT_NEAR(view->m_PlayerSpot->AnchoredPosition().x, expected.x * world.width * 0.5f, 1e-3f);
@@ -287,5 +288,49 @@ TEST_F(PlanetMapTest, WithoutAShipTemplateTheMapStillFadesToTheNextPlanetAndSays
     EXPECT_EQ(Save()->GetLevel(), 3);
     EXPECT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
 }
+
+// Each planet's mini-map lights the zones of the bubbles inflated in the save, the islets
+// behind their bridges with the bubble that leads to the bridge.
+struct MiniMapZonesCase {
+    int32_t planet;
+    std::vector<std::string> inflated;
+    std::string lit;
+};
+
+class PlanetMiniMapZonesTest : public PlanetMapTest, public ::testing::WithParamInterface<MiniMapZonesCase> {};
+
+TEST_P(PlanetMiniMapZonesTest, TheMiniMapLightsTheZonesOfTheBubblesInflatedInTheSave) {
+    const MiniMapZonesCase& c = GetParam();
+    SavedBefore("Level", platform::SaveValue(c.planet));
+    RemoteReady();
+    LoadGameScene();
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
+    // The bubbles are inflated in an earlier session.
+    for (BubbleSpot* bubble : engine::Object::FindObjectsOfType<BubbleSpot>(true))
+        for (const std::string& name : c.inflated)
+            if (bubble->GetGameObject()->Name() == name)
+                Save()->SetObjectState(BubbleSpot::c_SaveKey, bubble->GetGameObject(), 1, false);
+    Save()->StoreCachedFiles();
+    NewStore();
+    LoadGameScene();
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
+    ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet" + std::to_string(c.planet));
+    MiniMap* miniMap = SingletonMB<MiniMap>::Instance();
+    MapView* view = SingletonMB<MapView>::Instance();
+    ASSERT_TRUE(miniMap && view && view->CurrentMap());
+    EXPECT_EQ(miniMap->m_MiniMapZones.size(), view->CurrentMap()->m_Zones.size());
+    miniMap->DisplayMiniMap();
+    std::string lit;
+    for (const engine::Ref<engine::GameObject>& zone : view->CurrentMap()->m_Zones) lit += zone->ActiveSelf() ? "1" : "0";
+    EXPECT_EQ(lit, c.lit);
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planets, PlanetMiniMapZonesTest,
+                         ::testing::Values(MiniMapZonesCase{1, {}, "100000"},
+                                           MiniMapZonesCase{1, {"EastCloseBubble"}, "101001"},
+                                           MiniMapZonesCase{1, {"Bubble_North", "SouthCloseBubble", "FarNorthBubble"}, "110110"},
+                                           MiniMapZonesCase{2, {}, "100"},
+                                           MiniMapZonesCase{2, {"NorthWestBubble"}, "111"}));
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/HUB.h"
+#include "gameplay/world/HUB_Worker.h"
 #include "gameplay/world/Revivable_HUBWorkerHouse.h"
 #include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_Teleporter.h"
@@ -185,7 +186,8 @@ TEST_F(PlanetTwoMissionsTest, ThePlanetsChainRunsFromTheFoodDepotToTheShipsThree
                                                "Mission3_UpgradeGoldExtractor", "Mission4_CollectGold",
                                                "Mission5_AssignWorker", "Mission6_CollectFromHUB",
                                                "Mission7_AsteroidStone", "Mission8_UnlockNorthWestBubble",
-                                               "Mission9_UseTeleporter", "Mission10_RepairHull",
+                                               "Mission8b_AssignSecondWorker", "Mission9_UseTeleporter",
+                                               "Mission10_RepairHull",
                                                "Mission11_RepairEngine", "Mission12_RepairCockpit"}));
     // The mission count the planets' numbering relies on.
     auto* data = engine::Resources::Load<LevelData>("Levels/Planet2Data");
@@ -265,6 +267,45 @@ TEST_F(PlanetTwoMissionsTest, TheWorkerStepEndsWhenTheRepairedHousesWorkerIsAssi
     EXPECT_TRUE(RunUntil([&] { return m_Stack->GetCurrencyCount(Data("Gold")) == gold + 10; }, 3.0));
 }
 
+// The north-west bubble frees the second worker; its mission follows it to its house and
+// ends when it is given a resource.
+TEST_F(PlanetTwoMissionsTest, TheSecondWorkerFreedByTheNorthWestBubbleIsAssignedInItsOwnMission) {
+    StartAt("Mission8_UnlockNorthWestBubble");
+    auto* worker = Find<HUB_Worker>("HUBWorker2");
+    ASSERT_NE(worker, nullptr);
+    EXPECT_FALSE(worker->m_IsSaved);
+    ASSERT_TRUE(Pay(Find<BubbleSpot>("NorthWestBubble")->GetNeedCurrency()));
+    ASSERT_TRUE(WaitForMission("Mission8b_AssignSecondWorker"));
+    EXPECT_EQ(Text(), "Give the worker a resource");
+    ASSERT_TRUE(RunUntil([worker] { return worker->m_IsSaved; }, 5.0));
+    EXPECT_TRUE(Game()->GetLevel()->IsWorkerGoalValidated());
+    auto* house = Find<Revivable_HUBWorkerHouse>("HUBWorkerHouse2");
+    ASSERT_TRUE(RunUntil([house] { return house->m_NeedCurrency->IsEnabled(); }, 5.0));
+    ASSERT_TRUE(Pay(house->m_NeedCurrency.Get()));
+    ASSERT_TRUE(house->IsRepaired());
+    // Closed before choosing: the worker is back at its repaired house and the step runs again.
+    Reload();
+    ASSERT_EQ(Current(), "Mission8b_AssignSecondWorker");
+    house = Find<Revivable_HUBWorkerHouse>("HUBWorkerHouse2");
+    worker = Find<HUB_Worker>("HUBWorker2");
+    EXPECT_TRUE(house->IsRepaired());
+    EXPECT_TRUE(worker->m_IsSaved);
+    EXPECT_EQ(worker->GetState(), HUB_Worker::State::WAITING_ASSIGNATION);
+    Follow(Step("Mission8b_AssignSecondWorker"));
+    const int32_t stone = m_Stack->GetCurrencyCount(Data("Stone"));
+    MoveTo(house->GetTransform()->Position());
+    ASSERT_TRUE(RunUntil([house] { return house->m_IsPanelShown; }, 2.0));
+    Seconds(0.3);  // the panel fades in
+    ASSERT_FALSE(house->m_AffectationUI->m_Buttons.empty());
+    house->m_AffectationUI->m_Buttons.front()->m_Button->Press();
+    EXPECT_TRUE(house->WorkerHasAffectation());
+    ASSERT_TRUE(WaitForMission("Mission9_UseTeleporter"));
+    EXPECT_EQ(m_Ended, 1);
+    EXPECT_TRUE(Save()->IsGoalReached("Mission8b_AssignSecondWorker"));
+    EXPECT_TRUE(RunUntil([&] { return m_Stack->GetCurrencyCount(Data("Stone")) == stone + 10; }, 3.0));
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
+
 TEST_F(PlanetTwoMissionsTest, AWorkerAssignedBeforeItsStepCompletesItAtOnce) {
     StartAt("Mission4_CollectGold");
     auto* house = Find<Revivable_HUBWorkerHouse>("HUBWorkerHouse1");
@@ -338,7 +379,7 @@ TEST_F(PlanetTwoMissionsTest, WithTheBubbleAlreadyInflatedTheAsteroidStepComplet
     EXPECT_FALSE(spot->IsRunning());
     EXPECT_EQ(spot->GetAsteroid(), nullptr);
     // Validated at once, then the unlock step too: the bubble is already there.
-    EXPECT_TRUE(WaitForMission("Mission9_UseTeleporter"));
+    EXPECT_TRUE(WaitForMission("Mission8b_AssignSecondWorker"));
     EXPECT_TRUE(Save()->IsGoalReached("Mission7_AsteroidStone"));
     EXPECT_TRUE(Save()->IsGoalReached("Mission8_UnlockNorthWestBubble"));
     EXPECT_EQ(spot->GetAsteroid(), nullptr);
@@ -406,18 +447,79 @@ TEST_F(PlanetTwoMissionsTest, EachShipStepListsItsNeedsAndEndsWhenTheShipReaches
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
+// The hull is paid and the game closes before the ship has reported the repair: the
+// mission finds its repair done and completes at once.
 TEST_F(PlanetTwoMissionsTest, AShipStepAlreadyRepairedCompletesAtOnce) {
-    StartAt("Mission9_UseTeleporter");
+    StartAt("Mission10_RepairHull");
     auto* ship = Find<Revivable_NewSpaceship>("Spaceship");
     ASSERT_TRUE(Pay(Find<BubbleSpot>("NorthWestBubble")->GetNeedCurrency()));
     ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
     ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
-    ASSERT_TRUE(RunUntil([ship] { return ship->IsStepReached(0); }, 3.0));
-    Seconds(1.5);
-    Save()->ReachGoal("Mission9_UseTeleporter");
+    ASSERT_TRUE(ship->IsStepReached(0));
     Reload();
+    ASSERT_EQ(Current(), "Mission10_RepairHull");
     EXPECT_TRUE(WaitForMission("Mission11_RepairEngine"));
     EXPECT_TRUE(Save()->IsGoalReached("Mission10_RepairHull"));
+    ship = Find<Revivable_NewSpaceship>("Spaceship");
+    EXPECT_EQ(ship->GetStep(), 1);
+    EXPECT_TRUE(ship->GetStepNeeds(1)->IsEnabled());
+}
+
+// Each repair of the ship opens with its own mission: brought early, the resources stay in
+// the bag, and a restart in the middle of the chain keeps the same order.
+TEST_F(PlanetTwoMissionsTest, EachShipRepairIsPayableOnlyOnceItsMissionHasStartedAlsoAfterARestart) {
+    StartAt("Mission9_UseTeleporter");
+    auto* ship = Find<Revivable_NewSpaceship>("Spaceship");
+    ASSERT_TRUE(Pay(Find<BubbleSpot>("NorthWestBubble")->GetNeedCurrency()));
+    ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
+    const auto enabled = [&ship] {
+        std::string out;
+        for (int32_t i = 0; i < 3; ++i) out += ship->GetStepNeeds(i)->IsEnabled() ? "1" : "0";
+        return out;
+    };
+    // Stands at a repair with what it needs; true when anything left the bag.
+    const auto tryToPay = [this](NeedCurrency* _Need) {
+        for (const NeedCurrency::Need& need : _Need->m_Needs) m_Stack->GiveCurrency(need.m_Data.Get(), need.GetRemCount());
+        const std::vector<int32_t> carried = m_Stack->GetCurrencyCounts();
+        MoveTo(_Need->GetTransform()->Position());
+        Seconds(3.0);
+        Home();
+        return m_Stack->GetCurrencyCounts() != carried;
+    };
+    EXPECT_EQ(enabled(), "000");
+    EXPECT_FALSE(tryToPay(ship->GetStepNeeds(0)));
+    EXPECT_FALSE(ship->GetStepNeeds(0)->IsValidated());
+    EXPECT_FALSE(ship->IsStepReached(0));
+    EXPECT_EQ(Current(), "Mission9_UseTeleporter");
+
+    // The teleporter mission played: the hull mission starts and its repair opens.
+    auto* south = Find<Revivable_Teleporter>("TeleporterSouth");
+    ASSERT_TRUE(Pay(south->m_NeedCurrency.Get()));
+    ASSERT_TRUE(Pay(Find<Revivable_Teleporter>("TeleporterNorth")->m_NeedCurrency.Get()));
+    StopAt(south->GetTransform()->Position());
+    ASSERT_TRUE(WaitForMission("Mission10_RepairHull"));
+    Home();
+    EXPECT_EQ(enabled(), "100");
+    EXPECT_FALSE(tryToPay(ship->GetStepNeeds(1)));
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
+    ASSERT_TRUE(WaitForMission("Mission11_RepairEngine"));
+    EXPECT_EQ(enabled(), "010");
+    EXPECT_FALSE(tryToPay(ship->GetStepNeeds(2)));
+
+    // Closed during the engine mission: the hull stays done, the engine payable.
+    Reload();
+    ASSERT_EQ(Current(), "Mission11_RepairEngine");
+    ship = Find<Revivable_NewSpaceship>("Spaceship");
+    ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
+    EXPECT_EQ(ship->GetStep(), 1);
+    EXPECT_TRUE(ship->IsStepReached(0));
+    EXPECT_EQ(enabled(), "010");
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(1)));
+    ASSERT_TRUE(WaitForMission("Mission12_RepairCockpit"));
+    EXPECT_EQ(enabled(), "001");
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(2)));
+    EXPECT_TRUE(ship->IsRepaired());
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
 }  // namespace

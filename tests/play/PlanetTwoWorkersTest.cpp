@@ -19,6 +19,7 @@
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/FoodDepot.h"
 #include "gameplay/world/GrindCurrency.h"
 #include "gameplay/world/GrindableManager.h"
@@ -115,12 +116,21 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return m_Stack->GetCurrencyCount(Data("Food")) == 0; }, 5.0));
         MoveTo({4.0f, 0.0f, -3.0f});
     }
-    AffectationButton* ButtonFor(const std::string& _Resource) {
-        AffectationUI* panel = m_House1->m_AffectationUI.Get();
+    AffectationButton* ButtonFor(const std::string& _Resource) { return ButtonFor(m_House1, _Resource); }
+    static AffectationButton* ButtonFor(Revivable_HUBWorkerHouse* _House, const std::string& _Resource) {
+        AffectationUI* panel = _House->m_AffectationUI.Get();
         for (const engine::Ref<AffectationButton>& button : panel->m_Buttons)
-            if (button && m_House1->m_AffectationCurrencies[static_cast<size_t>(button->m_Index)].Get() == Data(_Resource))
+            if (button && _House->m_AffectationCurrencies[static_cast<size_t>(button->m_Index)].Get() == Data(_Resource))
                 return button.Get();
         return nullptr;
+    }
+    // Brings what the need spot still asks and stands there until it is paid in full.
+    bool Pay(NeedCurrency* _Need) {
+        for (const NeedCurrency::Need& need : _Need->m_Needs) m_Stack->GiveCurrency(need.m_Data.Get(), need.GetRemCount());
+        MoveTo(_Need->GetTransform()->Position());
+        const bool paid = RunUntil([_Need] { return _Need->IsValidated(); }, 10.0);
+        MoveTo({4.0f, 0.0f, -3.0f});
+        return paid;
     }
 
     Player* m_Player = nullptr;
@@ -236,4 +246,40 @@ TEST_F(PlanetTwoWorkersTest, TheAssignmentAndTheBagSurviveAReloadAndTheWorkerGoe
     ButtonFor("Gold")->m_Button->Press();
     EXPECT_EQ(m_Worker1->m_Stack->GetCurrencyCount(), 0);
     EXPECT_EQ(SaveManager::Instance()->GetObjectCurrencyQuantity(HUB_WorkerStack::c_SaveKey, m_House1->GetGameObject(), false), 0);
+}
+
+// The second worker is stranded where the north-west bubble grows: paying that bubble frees
+// it, it waits at its house, and the house is repaired and the worker assigned as the first.
+TEST_F(PlanetTwoWorkersTest, TheNorthWestBubbleFreesTheSecondWorkerWhoseHouseIsThenRepairedAndAssigned) {
+    Play();
+    Level* level = Game()->GetLevel();
+    ASSERT_EQ(m_Worker2->GetState(), State::NEED_HELP);
+    const int32_t savedBefore = level->m_WorkerSavedCount;
+    EXPECT_LT(savedBefore, level->GetWorkerCount());
+    BubbleSpot* bubble = Find<BubbleSpot>("NorthWestBubble");
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(Pay(bubble->GetNeedCurrency()));
+    ASSERT_TRUE(RunUntil([&] { return m_Worker2->m_IsSaved; }, 5.0));
+    // Every worker of the planet is now saved: the ship's worker goal can be met.
+    EXPECT_EQ(level->m_WorkerSavedCount, savedBefore + 1);
+    EXPECT_EQ(level->m_WorkerSavedCount, level->GetWorkerCount());
+    ASSERT_TRUE(RunUntil([&] { return m_Worker2->GetState() == State::WAITING_HOUSE_REPAIR_AT_HOUSE; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return (m_Worker2->GetTransform()->Position() - m_House2->GetWorkerTarget()).Magnitude() < 0.5f; },
+                         15.0));
+
+    NeedCurrency* need = m_House2->m_NeedCurrency.Get();
+    ASSERT_TRUE(need->IsEnabled());
+    m_Stack->GiveCurrency(Data("Stone"), need->m_Needs[0].GetRemCount());
+    MoveTo(need->GetTransform()->Position());
+    ASSERT_TRUE(RunUntil([&] { return m_House2->IsRepaired(); }, 8.0));
+    EXPECT_EQ(m_Worker2->GetState(), State::WAITING_ASSIGNATION);
+    ASSERT_TRUE(m_House2->m_IsPanelShown);
+    Seconds(0.3);
+    AffectationButton* gold = ButtonFor(m_House2, "Gold");
+    ASSERT_NE(gold, nullptr);
+    gold->m_Button->Press();
+    EXPECT_EQ(m_Worker2->GetCurrencyData(), Data("Gold"));
+    EXPECT_NE(m_Worker2->GetState(), State::WAITING_ASSIGNATION);
+    EXPECT_EQ(m_Worker1->GetCurrencyData(), nullptr);  // the first worker is not touched
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
