@@ -152,6 +152,7 @@ TEST_F(AsteroidStepTest, TheAsteroidFallsOntoTheSpotFromHighUpAndToOneSideThenBu
     m_Spot->GenerateCurrency();
     engine::GameObject* asteroid = m_Spot->GetAsteroid();
     ASSERT_NE(asteroid, nullptr);
+    const engine::Ref<engine::GameObject> asteroidRef(asteroid);
     EXPECT_EQ(asteroid->GetTransform()->Parent(), m_Spot->GetTransform());
     // On the line from 20 up and 5 out along the drawn heading, down to the spot.
     std::vector<float> heights;
@@ -171,7 +172,7 @@ TEST_F(AsteroidStepTest, TheAsteroidFallsOntoTheSpotFromHighUpAndToOneSideThenBu
     EXPECT_TRUE(Lying().empty());
     Frames(32);
     EXPECT_EQ(m_Spot->GetAsteroid(), nullptr);
-    EXPECT_FALSE(static_cast<bool>(engine::Ref<engine::GameObject>(asteroid)));
+    EXPECT_FALSE(static_cast<bool>(asteroidRef));  // destroyed at the impact
     EXPECT_EQ(Lying().size(), 6u);
 }
 
