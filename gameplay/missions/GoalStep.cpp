@@ -77,26 +77,34 @@ void GoalStep::CheckBegin() {
         return;
     }
     m_ValidatedConditionCount = 0;
-    // Each condition is listened to before it is asked, since it may validate at once.
-    const std::vector<engine::Ref<GoalCondition>> conditions = m_BeginConditions;
-    for (const engine::Ref<GoalCondition>& condition : conditions) {
-        GoalCondition* c = condition.Get();
-        if (!c) {
+    // An empty entry is a scene error: it is logged and passed over, so that the step still
+    // begins once the conditions that are there validate.
+    std::vector<GoalCondition*> conditions;
+    for (const engine::Ref<GoalCondition>& condition : m_BeginConditions) {
+        if (GoalCondition* c = condition.Get())
+            conditions.push_back(c);
+        else
             engine::Debug::LogError("[GoalStep] " + GetGameObject()->Name() + " has an empty begin condition");
-            continue;
-        }
+    }
+    m_ConditionCount = static_cast<int32_t>(conditions.size());
+    if (conditions.empty()) {
+        Begin();
+        return;
+    }
+    m_ConditionSubscriptions.reserve(conditions.size());
+    // Each condition is listened to before it is asked, since it may validate at once.
+    for (size_t i = 0; i < conditions.size(); ++i) {
         m_ConditionSubscriptions.push_back(
-            c->onConditionValidated.Subscribe([this](GoalCondition* _Condition) { OnConditionValidated(_Condition); }));
-        c->CheckBegin();
+            conditions[i]->onConditionValidated.Subscribe([this, i](GoalCondition*) { OnConditionValidated(i); }));
+        conditions[i]->CheckBegin();
     }
 }
 
-void GoalStep::OnConditionValidated(GoalCondition* _Condition) {
-    for (size_t i = 0; i < m_BeginConditions.size() && i < m_ConditionSubscriptions.size(); ++i) {
-        if (m_BeginConditions[i].Get() == _Condition) m_ConditionSubscriptions[i].Unsubscribe();
-    }
+void GoalStep::OnConditionValidated(size_t _Index) {
+    if (_Index >= m_ConditionSubscriptions.size() || !m_ConditionSubscriptions[_Index].Active()) return;
+    m_ConditionSubscriptions[_Index].Unsubscribe();
     ++m_ValidatedConditionCount;
-    if (m_ValidatedConditionCount == static_cast<int32_t>(m_BeginConditions.size())) Begin();
+    if (m_ValidatedConditionCount == m_ConditionCount) Begin();
 }
 
 void GoalStep::Begin() {

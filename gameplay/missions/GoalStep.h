@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -136,12 +137,14 @@ protected:
     engine::Ref<ProgressionView> m_ProgressionView;
 
 private:
-    void OnConditionValidated(GoalCondition* _Condition);
+    void OnConditionValidated(size_t _Index);
     void StartPan(engine::Transform* _Origin, engine::Transform* _Target, float _StartDelay, float _EndDelay,
                   float _Duration, Callback _OnEnded);
     void CacheManagers();
 
+    // One listener per condition that is there, and how many must validate.
     std::vector<engine::Subscription> m_ConditionSubscriptions;
+    int32_t m_ConditionCount = 0;
     engine::Subscription m_DeskShown;
     engine::Subscription m_DeskHidden;
     engine::Subscription m_Replay;

@@ -1,6 +1,8 @@
 #include "gameplay/missions/GoalStep_Collect.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/ContentLog.h"
 #include "engine/GameObject.h"
@@ -34,6 +36,33 @@ bool HasRoomFor(Player* _Player, int32_t _Missing) {
 
 void EnableSellHint(ProgressionView* _View, bool _Enable) {
     if (_View) _View->EnableSellTuto(_Enable, false);
+}
+
+// The normal text when the bag has room for what is missing, else the text that asks to
+// sell first; the HUD's sell hint shows exactly when the bag has no room.
+std::string BagAwareWording(bool _HasSpace, LocaManager* _Loca, ProgressionView* _Hud, const std::string& _Key,
+                            const std::string& _SellKey) {
+    EnableSellHint(_Hud, !_HasSpace);
+    return Text(_Loca, _HasSpace ? _Key : _SellKey);
+}
+
+// The panel's text on the step's sprite sheet (the sheet left as it is when the step has none).
+void WriteWording(GoalView* _View, const std::string& _SpriteAtlas, const std::string& _Wording) {
+    if (!_SpriteAtlas.empty()) _View->SetSpriteAssets(_SpriteAtlas);
+    _View->SetWording(_Wording);
+}
+
+// The panel shown with its resources-needed container off.
+void ShowWithoutNeeds(GoalView* _View) {
+    if (!_View) return;
+    _View->ChangeRessourcesNeededContainerEnableState(false);
+    _View->Show();
+}
+
+// `_OnChanged` on every change of the astronaut's stack (nothing without a stack).
+engine::Subscription FollowStack(Player* _Player, std::function<void()> _OnChanged) {
+    PlayerStack* stack = StackOf(_Player);
+    return stack ? stack->onCurrencyChanged.Subscribe(std::move(_OnChanged)) : engine::Subscription();
 }
 
 // A step without the element it follows is a content error: it is logged and the step
@@ -81,8 +110,7 @@ bool GoalStep_CollectCurrency::HasEnoughBagSpace() const { return HasRoomFor(m_P
 void GoalStep_CollectCurrency::DisplayText(int32_t _Value) {
     GoalView* view = m_GoalView.Get();
     if (!view) return;
-    if (!m_SpriteAtlas.empty()) view->SetSpriteAssets(m_SpriteAtlas);
-    view->SetWording(m_CurrentWording);
+    WriteWording(view, m_SpriteAtlas, m_CurrentWording);
     if (!m_DisplayGoalOnly) view->SetWordingValue(_Value);
     view->SetWordingValue(m_Amount);
     view->SetWordingIcon(SaveKeyOf(m_CurrencyData.Get()));
@@ -98,18 +126,14 @@ void GoalStep_CollectCurrency::Begin() {
         m_CurrentWording = Text(m_LocaManager.Get(), m_SellLocaKey);
     }
     DisplayText(count);
-    if (GoalView* view = m_GoalView.Get()) {
-        view->ChangeRessourcesNeededContainerEnableState(false);
-        view->Show();
-    }
+    ShowWithoutNeeds(m_GoalView.Get());
     if (!m_CurrencyData || count >= m_Amount) {
         EnableSellHint(m_ProgressionView.Get(), false);
         EndLogic();
         return;
     }
     StepNotInstantSkipped();
-    if (PlayerStack* stack = StackOf(m_Player.Get()))
-        m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
+    m_StackChanged = FollowStack(m_Player.Get(), [this] { OnCurrencyChanged(); });
     GuideToTarget();
 }
 
@@ -124,9 +148,8 @@ void GoalStep_CollectCurrency::OnCurrencyChanged() {
         End();
         return;
     }
-    m_CurrentWording = Text(m_LocaManager.Get(), hasSpace ? m_LocaKey : m_SellLocaKey);
+    m_CurrentWording = BagAwareWording(hasSpace, m_LocaManager.Get(), m_ProgressionView.Get(), m_LocaKey, m_SellLocaKey);
     DisplayText(count);
-    EnableSellHint(m_ProgressionView.Get(), !hasSpace);
 }
 
 void GoalStep_CollectCurrency::End() {
@@ -161,15 +184,13 @@ engine::Transform* GoalStep_CollectFromExtractor::GetTargetTransform() const {
     return extractor ? extractor->GetTransform() : nullptr;
 }
 
-// One free place is enough: the step asks for a single unit.
 void GoalStep_CollectFromExtractor::RefreshText() {
-    const bool hasSpace = HasRoomFor(m_Player.Get(), 1);
-    m_CurrentWording = Text(m_LocaManager.Get(), hasSpace ? m_LocaKey : m_SellLocaKey);
-    EnableSellHint(m_ProgressionView.Get(), !hasSpace);
+    // One free place is enough: the step asks for a single unit.
+    m_CurrentWording = BagAwareWording(HasRoomFor(m_Player.Get(), 1), m_LocaManager.Get(), m_ProgressionView.Get(),
+                                       m_LocaKey, m_SellLocaKey);
     GoalView* view = m_GoalView.Get();
     if (!view) return;
-    if (!m_SpriteAtlas.empty()) view->SetSpriteAssets(m_SpriteAtlas);
-    view->SetWording(m_CurrentWording);
+    WriteWording(view, m_SpriteAtlas, m_CurrentWording);
     const GenerateCurrency* extractor = m_Extractor.Get();
     view->SetWordingIcon(SaveKeyOf(extractor ? extractor->m_CurrencyData.Get() : nullptr));
 }
@@ -179,10 +200,7 @@ void GoalStep_CollectFromExtractor::Begin() {
     m_SkipPanCam = false;
     GoalStep::Begin();
     RefreshText();
-    if (GoalView* view = m_GoalView.Get()) {
-        view->ChangeRessourcesNeededContainerEnableState(false);
-        view->Show();
-    }
+    ShowWithoutNeeds(m_GoalView.Get());
     GenerateCurrency* extractor = m_Extractor.Get();
     if (!extractor) {
         MissingElement(this, "extractor");
@@ -190,8 +208,7 @@ void GoalStep_CollectFromExtractor::Begin() {
         return;
     }
     m_Picked = extractor->onPickCurrency.Subscribe([this] { End(); });
-    if (PlayerStack* stack = StackOf(m_Player.Get()))
-        m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { RefreshText(); });
+    m_StackChanged = FollowStack(m_Player.Get(), [this] { RefreshText(); });
     GuideToTarget();
 }
 
@@ -229,9 +246,9 @@ engine::Transform* GoalStep_CollectFromHUB::GetTargetTransform() const {
 }
 
 void GoalStep_CollectFromHUB::RefreshText() {
-    const bool hasSpace = HasRoomFor(m_Player.Get(), 1);
-    m_CurrentWording = Text(m_LocaManager.Get(), hasSpace ? m_LocaKey : m_SellLocaKey);
-    EnableSellHint(m_ProgressionView.Get(), !hasSpace);
+    // One free place is enough: the step asks for a single unit.
+    m_CurrentWording = BagAwareWording(HasRoomFor(m_Player.Get(), 1), m_LocaManager.Get(), m_ProgressionView.Get(),
+                                       m_LocaKey, m_SellLocaKey);
     if (GoalView* view = m_GoalView.Get()) view->SetWording(m_CurrentWording);
 }
 
@@ -239,10 +256,7 @@ void GoalStep_CollectFromHUB::Begin() {
     GoalStep::Begin();
     m_HUB = SingletonMB<HUB>::Instance();
     RefreshText();
-    if (GoalView* view = m_GoalView.Get()) {
-        view->ChangeRessourcesNeededContainerEnableState(false);
-        view->Show();
-    }
+    ShowWithoutNeeds(m_GoalView.Get());
     HUB* hub = m_HUB.Get();
     if (!hub) {
         MissingElement(this, "HUB");
@@ -250,8 +264,7 @@ void GoalStep_CollectFromHUB::Begin() {
         return;
     }
     m_Collected = hub->onCurrencyCollected.Subscribe([this] { End(); });
-    if (PlayerStack* stack = StackOf(m_Player.Get()))
-        m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { RefreshText(); });
+    m_StackChanged = FollowStack(m_Player.Get(), [this] { RefreshText(); });
     // No fog hole over the HUB.
     m_FogClearZonePrefab = engine::TemplateRef<FogClearZone>();
     GuideToTarget();
@@ -291,9 +304,8 @@ void GoalStep_CollectUniqueCurrency::Begin() {
     Currency* item = m_TargetCurrency.Get();
     if (GoalView* view = m_GoalView.Get()) {
         view->ChangeRessourcesNeededContainerEnableState(false);
-        if (!m_SpriteAtlas.empty()) view->SetSpriteAssets(m_SpriteAtlas);
         m_CurrentWording = Text(m_LocaManager.Get(), m_LocaKey);
-        view->SetWording(m_CurrentWording);
+        WriteWording(view, m_SpriteAtlas, m_CurrentWording);
         view->SetWordingValue(0);
         view->SetWordingValue(1);
         view->SetWordingIcon(SaveKeyOf(item ? item->m_CurrencyData.Get() : nullptr));
@@ -356,10 +368,7 @@ void GoalStep_DropFoodAtFoodDepot::Begin() {
     m_FoodDepot = SingletonMB<FoodDepot>::Instance();
     m_AmountDropped = 0;
     WriteText();
-    if (GoalView* view = m_GoalView.Get()) {
-        view->ChangeRessourcesNeededContainerEnableState(false);
-        view->Show();
-    }
+    ShowWithoutNeeds(m_GoalView.Get());
     FoodDepot* depot = m_FoodDepot.Get();
     if (!depot) MissingElement(this, "food depot");
     if (!depot || depot->FoodQuantityStocked() >= m_Amount) {
@@ -414,9 +423,8 @@ int32_t GoalStep_SellResources::Money() const {
 void GoalStep_SellResources::WriteText(int32_t _Money) {
     GoalView* view = m_GoalView.Get();
     if (!view) return;
-    if (!m_SpriteAtlas.empty()) view->SetSpriteAssets(m_SpriteAtlas);
     m_CurrentWording = Text(m_LocaManager.Get(), m_LocaKey);
-    view->SetWording(m_CurrentWording);
+    WriteWording(view, m_SpriteAtlas, m_CurrentWording);
     view->SetWordingValue(_Money);
     view->SetWordingValue(m_MoneyGoal);
     view->SetWordingIcon(SaveKeyOf(m_MoneyData.Get()));
@@ -426,10 +434,7 @@ void GoalStep_SellResources::Begin() {
     GoalStep::Begin();
     const int32_t money = Money();
     WriteText(money);
-    if (GoalView* view = m_GoalView.Get()) {
-        view->ChangeRessourcesNeededContainerEnableState(false);
-        view->Show();
-    }
+    ShowWithoutNeeds(m_GoalView.Get());
     if (!m_MoneyData) MissingElement(this, "money resource");
     if (!m_MoneyData || money >= m_MoneyGoal) {
         EndLogic();
@@ -439,8 +444,7 @@ void GoalStep_SellResources::Begin() {
     EnableSellHint(m_ProgressionView.Get(), true);
     m_DeskView = DeskView::Instance();
     if (DeskView* desk = m_DeskView.Get()) desk->EnableSellArrow(true);
-    if (PlayerStack* stack = StackOf(m_Player.Get()))
-        m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { OnCurrencyChanged(); });
+    m_StackChanged = FollowStack(m_Player.Get(), [this] { OnCurrencyChanged(); });
 }
 
 void GoalStep_SellResources::OnCurrencyChanged() {
@@ -497,13 +501,11 @@ bool GoalStep_CollectFromWorkerHouse::HasEnoughBagSpace() const {
 }
 
 void GoalStep_CollectFromWorkerHouse::RefreshText() {
-    const bool hasSpace = HasEnoughBagSpace();
-    m_CurrentWording = Text(m_LocaManager.Get(), hasSpace ? m_LocaKey : m_SellLocaKey);
-    EnableSellHint(m_ProgressionView.Get(), !hasSpace);
+    m_CurrentWording =
+        BagAwareWording(HasEnoughBagSpace(), m_LocaManager.Get(), m_ProgressionView.Get(), m_LocaKey, m_SellLocaKey);
     GoalView* view = m_GoalView.Get();
     if (!view) return;
-    if (!m_SpriteAtlas.empty()) view->SetSpriteAssets(m_SpriteAtlas);
-    view->SetWording(m_CurrentWording);
+    WriteWording(view, m_SpriteAtlas, m_CurrentWording);
     view->SetWordingValue(m_AmountPicked);
     view->SetWordingValue(m_Amount);
     view->SetWordingIcon(SaveKeyOf(GetCurrencyData()));
@@ -516,10 +518,7 @@ void GoalStep_CollectFromWorkerHouse::Begin() {
     // Counted from 0: the step needs exactly its amount of picks.
     m_AmountPicked = 0;
     RefreshText();
-    if (GoalView* view = m_GoalView.Get()) {
-        view->ChangeRessourcesNeededContainerEnableState(false);
-        view->Show();
-    }
+    ShowWithoutNeeds(m_GoalView.Get());
     CurrencyZone_Pickable* zone = m_WorkerHouse.Get();
     if (!zone || m_Amount <= 0) {
         MissingElement(this, zone ? "amount to pick up" : "worker house grid");
@@ -527,8 +526,7 @@ void GoalStep_CollectFromWorkerHouse::Begin() {
         return;
     }
     m_Picked = zone->onPickCurrency.Subscribe([this] { OnPickCurrency(); });
-    if (PlayerStack* stack = StackOf(m_Player.Get()))
-        m_StackChanged = stack->onCurrencyChanged.Subscribe([this] { RefreshText(); });
+    m_StackChanged = FollowStack(m_Player.Get(), [this] { RefreshText(); });
     GuideToTarget();
 }
 

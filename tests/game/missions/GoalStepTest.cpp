@@ -128,6 +128,31 @@ TEST_F(GoalStepTest, ARevivedConditionBeginsTheStepOnlyOnARevivalForGood) {
     EXPECT_EQ(other->m_Begun, 1);
 }
 
+// An empty entry of the list is passed over: the step begins once the others validate, in
+// whatever order, and a list of empty entries only begins it at once.
+TEST_F(GoalStepTest, AnEmptyBeginConditionIsPassedOverAndTheOthersStillBeginTheStep) {
+    Tunables({{"PULSING_VFX_MISSIONS_UI", false}});
+    MakeLevel(1);
+    auto* first = engine::GameObject::Create("First")->AddComponent<Revivable>();
+    auto* second = engine::GameObject::Create("Second")->AddComponent<Revivable>();
+    auto* a = m_Steps[0]->GetGameObject()->AddComponent<GoalCondition_Revived>();
+    a->m_Revivable = first;
+    auto* b = m_Steps[0]->GetGameObject()->AddComponent<GoalCondition_Revived>();
+    b->m_Revivable = second;
+    m_Steps[0]->m_BeginConditions = {engine::Ref<GoalCondition>(), a, b};
+    m_Level->CheckGoals();
+    first->Revive(true);
+    EXPECT_EQ(m_Steps[0]->m_Begun, 0);
+    second->Revive(true);
+    EXPECT_EQ(m_Steps[0]->m_Begun, 1);
+    EXPECT_EQ(Current(), "Step1");
+
+    auto* other = AddStep("Other");
+    other->m_BeginConditions = {engine::Ref<GoalCondition>(), engine::Ref<GoalCondition>()};
+    other->CheckBegin();
+    EXPECT_EQ(other->m_Begun, 1);
+}
+
 TEST_F(GoalStepTest, WithClaimOnTheStepEndsOnlyAtTheTapInTheRewardState) {
     Tunables({{"PULSING_VFX_MISSIONS_UI", false}, {"CLAIM_REWARD_ON_OFF", true}});
     MakeLevel(2);
