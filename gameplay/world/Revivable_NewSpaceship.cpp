@@ -188,7 +188,6 @@ void Revivable_NewSpaceship::OnCurrencyValidated() {
         ++m_Step;
         if (CheckGoalConditions(m_Step)) EnableStepNeed(m_Step);
         if (save) save->SetObjectState(c_StepSaveKey, GetGameObject(), m_Step, false);
-        if (DisplayNeedCompletion* gauge = m_DisplayNeedCompletion.Get()) gauge->Init(GetStepNeeds(m_Step), true);
         StartRoutine(BonusChoiceRoutine(m_Step, m_Step - 1));
         return;
     }
@@ -208,9 +207,9 @@ engine::Routine Revivable_NewSpaceship::BonusChoiceRoutine(int32_t _Level, int32
 
 void Revivable_NewSpaceship::StepReached() {
     onStepReached.Invoke(m_Step);
-    if (m_IsRepaired) {
-        if (DisplayNeedCompletion* gauge = m_DisplayNeedCompletion.Get()) gauge->NeedCompleted();
-    }
+    // Every paid step shows its gauge complete; the next step's mission points it at the new
+    // need when it makes the ship its goal.
+    if (DisplayNeedCompletion* gauge = m_DisplayNeedCompletion.Get()) gauge->NeedCompleted();
     if (m_MustDisplayVIPPopUp) StartRoutine(VIPRoutine());
     if (m_IsRepaired && !CheckValidation()) SpaceshipLaunch::MakeTrigger(GetGameObject());
 }

@@ -35,6 +35,7 @@
 #include "support/game/GameSceneFixture.h"
 #include "support/sdk/ScriptedAds.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/World/DisplayNeedCompletion.h"
 
 namespace {
 
@@ -255,6 +256,10 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     // The hull mission ends with the step; the engine's mission opens the engine repair.
     ASSERT_TRUE(WaitForMission("Mission11_RepairEngine"));
     EXPECT_TRUE(ship->GetStepNeeds(1)->IsEnabled());
+    // Its gauge now follows the engine's need.
+    ASSERT_NE(ship->GetDisplayNeedCompletion(), nullptr);
+    EXPECT_EQ(ship->GetDisplayNeedCompletion()->GetNeed(), ship->GetStepNeeds(1));
+    EXPECT_FALSE(ship->GetDisplayNeedCompletion()->IsCompleted());
     EXPECT_TRUE(ship->IsStepReached(0));
     EXPECT_FALSE(ship->IsStepReached(1));
     ASSERT_TRUE(Pay(ship->GetStepNeeds(1)));

@@ -9,6 +9,7 @@
 #include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Transformation.h"
 #include "gameplay/world/WorkerEnding.h"
+#include "ui/World/DisplayNeedCompletion.h"
 
 using Need = NeedCurrency::Need;
 
@@ -95,6 +96,30 @@ TEST_F(SpaceshipTest, ARevivedShipOpensOnlyItsCurrentStepAndTheFirstStepIsNotRea
     EXPECT_TRUE(ship->IsStepReached(0));
     EXPECT_FALSE(ship->IsStepReached(1));
     EXPECT_FALSE(ship->IsLastStepValidated());
+}
+
+// The gauge follows the step being paid: complete once a step is reached, pointed at the next
+// step's need when the next mission makes the ship its goal.
+TEST_F(SpaceshipTest, APaidStepShowsItsGaugeCompleteUntilTheShipIsTheGoalAgain) {
+    Remote();
+    Revivable_NewSpaceship* ship = MakeShip();
+    ship->m_DisplayNeedCompletionZonePrefab = Template("World/TestGauge");
+    ship->Revive(true);
+    Frames(1);
+    DisplayNeedCompletion* gauge = ship->GetDisplayNeedCompletion();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetNeed(), ship->GetStepNeeds(0));
+
+    Give(ship->GetStepNeeds(0), m_Wood.get(), 5);
+    Frames(10);
+    ASSERT_EQ(ship->GetStep(), 1);
+    Seconds(1.1);  // the bonus choice closes: the step is reached
+    EXPECT_TRUE(gauge->IsCompleted());
+
+    ship->SetIsCurrentGoal(true);
+    EXPECT_FALSE(gauge->IsCompleted());
+    EXPECT_EQ(gauge->GetNeed(), ship->GetStepNeeds(1));
+    EXPECT_TRUE(gauge->m_IsCurrentGoal);
 }
 
 // Walkers of the ending.
