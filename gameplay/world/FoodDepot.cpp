@@ -9,6 +9,7 @@
 #include "engine/TypeRegistration.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/player/Currency.h"
+#include "ui/World/HUBCurrencyUI.h"
 #include "ui/World/TextEffect.h"
 #include "ui/World/WorldUpgradeUI.h"
 
@@ -126,6 +127,7 @@ void FoodDepot::SaveStock() {
 
 void FoodDepot::RefreshStock() {
     m_StockText = std::to_string(m_FoodStocked) + "/" + std::to_string(m_MaxFoodAmount);
+    if (HUBCurrencyUI* widget = m_UI.Get()) widget->SetCount(m_FoodStocked, m_MaxFoodAmount);
     onUIChanged.Invoke();
 }
 
@@ -184,5 +186,6 @@ void FoodDepot::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_UpgradeUIPrefab", m_UpgradeUIPrefab);
     _Visitor.Field("m_UpgradeUILocalPos", m_UpgradeUILocalPos);
     _Visitor.Field("m_UpgradeUIOffsets", m_UpgradeUIOffsets);
+    _Visitor.Field("m_UI", m_UI);
     _Visitor.Field("m_UpgradeText", m_UpgradeText);
 }

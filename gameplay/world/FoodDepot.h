@@ -19,6 +19,7 @@
 #include "gameplay/world/MachineUpgrade.h"
 
 class WorldUpgradeUI;
+class HUBCurrencyUI;
 class Currency;
 class TextEffect;
 
@@ -48,6 +49,8 @@ public:
     engine::TemplateRef<WorldUpgradeUI> m_UpgradeUIPrefab;
     engine::Vector3 m_UpgradeUILocalPos;
     engine::Vector2 m_UpgradeUIOffsets;
+    // The stock widget: "stock/capacity" in food points.
+    engine::Ref<HUBCurrencyUI> m_UI;
     std::vector<std::string> m_UpgradeText;
 
     // Run time.

@@ -13,7 +13,9 @@
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/CurrencyData.h"
+#include "ui/World/HUBCountUI.h"
 #include "ui/World/TextEffect.h"
+#include "ui/World/WorldHUBCurrencyUI.h"
 #include "ui/World/WorldUpgradeUI.h"
 
 OUTPOST_REGISTER_COMPONENT(HUB)
@@ -33,6 +35,11 @@ T PlacementAt(const std::vector<T>& _Values, int32_t _Index) {
 
 void HUB::Awake() {
     m_CurrenciesHolded.clear();
+    if (WorldHUBCurrencyUI* lines = m_CurrencyUI.Get()) {
+        lines->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
+        lines->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+        m_CurrencyPerLine = lines->m_LimitBeforeNextLine;
+    }
     ValidatePlacement();
     m_WorkerTargetLocks.assign(m_WorkerTargets.size(), false);
     LoadCurrency();
@@ -108,9 +115,10 @@ void HUB::LoadCurrency() {
             if (amount <= 0) continue;
             RegisterCurrency(data, amount);
             m_TotalCurrencyAmountHolded += amount;
+            RefreshLine(data, amount);
         }
     }
-    m_IsNotEmptyBackground = m_CurrenciesHolded.size() >= 2;
+    SetBackground(m_CurrenciesHolded.size() >= 2);
     SetUIPos();
     RefreshCount();
 }
@@ -122,7 +130,22 @@ void HUB::SaveCurrency(const CurrencyData* _Data, int32_t _Amount) {
 
 HUB::CurrencyInfo& HUB::RegisterCurrency(CurrencyData* _Data, int32_t _Amount) {
     m_CurrenciesHolded.push_back(CurrencyInfo{_Data, _Amount});
+    if (WorldHUBCurrencyUI* lines = m_CurrencyUI.Get()) lines->RegisterCurrency(_Data);
     return m_CurrenciesHolded.back();
+}
+
+void HUB::RefreshLine(const CurrencyData* _Data, int32_t _Amount) {
+    WorldHUBCurrencyUI* lines = m_CurrencyUI.Get();
+    if (!lines || !_Data) return;
+    // A line dropped earlier (its amount reached 0) is not brought back by a late value.
+    if (!lines->GetLine(_Data->Name())) return;
+    lines->SetCurrency(_Data->Name(), std::max(_Amount, 0));
+}
+
+void HUB::SetBackground(bool _NotEmpty) {
+    m_IsNotEmptyBackground = _NotEmpty;
+    if (HUBCountUI* count = m_UI.Get())
+        count->SetBackGroundSprite(_NotEmpty ? m_HubNotEmptyBackGround.Get() : m_HubEmptyBackGround.Get());
 }
 
 HUB::CurrencyInfo* HUB::GetCurrencyInfo(const CurrencyData* _Data) {
@@ -144,10 +167,12 @@ void HUB::SetUIPos() {
     m_CurrencyUIOffset = PlacementAt(m_CurrencyUIOffsets, m_UIRows);
     m_UpgradeUIPos = PlacementAt(m_UpgradeUILocalPos, m_UIRows);
     m_UpgradeUIOffset = PlacementAt(m_UpgradeUIOffsets, m_UIRows);
+    if (WorldHUBCurrencyUI* lines = m_CurrencyUI.Get()) lines->Init(m_CurrencyUIPos, m_CurrencyUIOffset);
 }
 
 void HUB::RefreshCount() {
     m_CountText = std::to_string(m_TotalCurrencyAmountHolded) + "/" + std::to_string(m_StorageCapacity);
+    if (HUBCountUI* count = m_UI.Get()) count->SetCount(m_TotalCurrencyAmountHolded, m_StorageCapacity);
     onUIChanged.Invoke();
 }
 
@@ -181,8 +206,18 @@ void HUB::OnCurrencyMoved(Currency* _Item) {
         return;
     }
     CurrencyData* data = _Item->m_CurrencyData.Get();
-    if (CurrencyInfo* info = data ? GetCurrencyInfo(data) : nullptr) SaveCurrency(data, info->m_Amount);
-    m_IsNotEmptyBackground = m_CurrenciesHolded.size() >= 2;
+    if (!SaveManager::Instance() || !data) {
+        engine::Debug::LogError(std::string("[HUB] info.m_Data is null here, just skip the case ") +
+                                (SaveManager::Instance() ? "SaveManager" : "null") + " | " + _Item->GetGameObject()->Name() +
+                                " | " + (data ? data->Name() : std::string("null")));
+        _Item->Destroy();
+        return;
+    }
+    if (CurrencyInfo* info = GetCurrencyInfo(data)) {
+        SaveCurrency(data, info->m_Amount);
+        RefreshLine(data, info->m_Amount);
+    }
+    if (m_CurrenciesHolded.size() >= 2) SetBackground(true);
     RefreshCount();
     _Item->Destroy();
 }
@@ -200,12 +235,13 @@ Currency* HUB::PickCurrency() {
         if (item) item->SetPassive();
     }
     if (data) SaveCurrency(data, info.m_Amount);
+    RefreshLine(data, info.m_Amount);
     m_TotalCurrencyAmountHolded -= 1;
     if (info.m_Amount <= 0) {
         m_CurrenciesHolded.erase(m_CurrenciesHolded.begin() + m_CurrCurrencyReturned);
         SetUIPos();
     }
-    if (m_CurrenciesHolded.size() <= 1) m_IsNotEmptyBackground = false;
+    if (m_CurrenciesHolded.size() <= 1) SetBackground(false);
     if (!m_CurrenciesHolded.empty())
         m_CurrCurrencyReturned = (m_CurrCurrencyReturned + 1) % static_cast<int32_t>(m_CurrenciesHolded.size());
     RefreshCount();
@@ -287,6 +323,10 @@ void HUB::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_UpgradeUIOffsets", m_UpgradeUIOffsets);
     _Visitor.Field("m_CurrencyUILocalPos", m_CurrencyUILocalPos);
     _Visitor.Field("m_CurrencyUIOffsets", m_CurrencyUIOffsets);
+    _Visitor.Field("m_HubEmptyBackGround", m_HubEmptyBackGround);
+    _Visitor.Field("m_HubNotEmptyBackGround", m_HubNotEmptyBackGround);
+    _Visitor.Field("m_CurrencyUI", m_CurrencyUI);
+    _Visitor.Field("m_UI", m_UI);
     _Visitor.Field("m_CurrencyPerLine", m_CurrencyPerLine);
     _Visitor.Field("m_UpgradeLocaKeys", m_UpgradeLocaKeys);
 }

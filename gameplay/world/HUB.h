@@ -7,6 +7,7 @@
 #include "engine/Event.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Ref.h"
+#include "engine/Sprite.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/Vector2.h"
@@ -19,6 +20,8 @@
 #include "gameplay/world/MachineUpgrade.h"
 
 class WorldUpgradeUI;
+class WorldHUBCurrencyUI;
+class HUBCountUI;
 class Currency;
 class TextEffect;
 
@@ -46,7 +49,13 @@ public:
     std::vector<engine::Vector2> m_UpgradeUIOffsets;
     std::vector<engine::Vector3> m_CurrencyUILocalPos;
     std::vector<engine::Vector2> m_CurrencyUIOffsets;
-    // Resource lines per row of the lines widget (at least 1).
+    // Backgrounds of the count widget: one type or none stored, two or more.
+    engine::Ref<engine::Sprite> m_HubEmptyBackGround;
+    engine::Ref<engine::Sprite> m_HubNotEmptyBackGround;
+    // The resource lines (a child, placed by rows) and the "total/capacity" count.
+    engine::Ref<WorldHUBCurrencyUI> m_CurrencyUI;
+    engine::Ref<HUBCountUI> m_UI;
+    // Resource lines per row (at least 1): taken from the lines widget when there is one.
     int32_t m_CurrencyPerLine = 3;
     std::vector<std::string> m_UpgradeLocaKeys;
 
@@ -122,6 +131,9 @@ private:
     CurrencyInfo* GetCurrencyInfo(const CurrencyData* _Data);
     void SetUIPos();
     void RefreshCount();
+    // The lines widget's line for a type: its amount, or gone at 0.
+    void RefreshLine(const CurrencyData* _Data, int32_t _Amount);
+    void SetBackground(bool _NotEmpty);
     void OnCurrencyMoved(Currency* _Item);
     void ValidatePlacement();
 
