@@ -63,9 +63,6 @@ protected:
         GameSceneTest::TearDown();
     }
 
-    static CurrencyData* Data(const std::string& _Name) {
-        return engine::Resources::Load<CurrencyData>("Currencies/" + _Name);
-    }
     int32_t Count(const std::string& _Name) const { return m_Stack->GetCurrencyCount(Data(_Name)); }
     void Give(const std::string& _Name, int32_t _Amount) { m_Stack->GiveCurrency(Data(_Name), _Amount); }
 

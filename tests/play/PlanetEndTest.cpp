@@ -78,9 +78,6 @@ protected:
         // The far north bubble covers the ship; inflating it is played in the bubbles test.
         m_Ship->Revive(true);
     }
-    static CurrencyData* Data(const std::string& _Name) {
-        return engine::Resources::Load<CurrencyData>("Currencies/" + _Name);
-    }
     void MoveTo(engine::Vector3 _Position) {
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(1, 0.001);
@@ -133,7 +130,6 @@ protected:
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(10);
     }
-    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
     static engine::GameObject* Child(const std::string& _Name) {
         for (engine::Transform* tr : Game()->GetLevel()->GetGameObject()->GetComponentsInChildren<engine::Transform>(true))
             if (tr->GetGameObject()->Name() == _Name) return tr->GetGameObject();

@@ -87,9 +87,6 @@ protected:
         m_Player->m_Stack = stack;
         m_Stack = stack;
     }
-    static CurrencyData* Data(const std::string& _Name) {
-        return engine::Resources::Load<CurrencyData>("Currencies/" + _Name);
-    }
     static engine::GameObject* Find(const std::string& _Name) {
         engine::GameObject* found = nullptr;
         for (BubbleSpot* spot : Game()->GetLevel()->GetGameObject()->GetComponentsInChildren<BubbleSpot>(true))
@@ -123,7 +120,6 @@ protected:
     int32_t Given(NeedCurrency* _Need, int _Index = 0) const {
         return _Need->m_Needs[static_cast<size_t>(_Index)].GetGivenCount();
     }
-    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
     void LaterMinutes(double _Minutes) {
         m_Now = m_Now.AddMinutes(_Minutes);
         SetWallClock(m_Now);

@@ -85,13 +85,6 @@ protected:
         StartPlanet();
         RunFrames(60);  // the screens have faded in
     }
-    template <typename T>
-    static T* Find(const std::string& _Name) {
-        for (T* found : engine::Object::FindObjectsOfType<T>(true))
-            if (found->GetGameObject()->Name() == _Name) return found;
-        return nullptr;
-    }
-    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
     int32_t Carried(const std::string& _Name) const { return m_Stack->GetCurrencyCount(Data(_Name)); }
     void MoveTo(Vector3 _Position) {
         m_Player->ChangeState(Player::State::RUN);

@@ -67,27 +67,12 @@ protected:
         m_Player->m_Stack = stack;
         m_Stack = stack;
     }
-    template <typename T>
-    static T* Find(const std::string& _Name) {
-        for (T* found : engine::Object::FindObjectsOfType<T>(true))
-            if (found->GetGameObject()->Name() == _Name) return found;
-        return nullptr;
-    }
-    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
     void MoveTo(engine::Vector3 _Position) {
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(1, 0.001);
         m_Player->GetTransform()->SetPosition(_Position);
         RunFrames(2);
     }
-    bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds) {
-        for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
-            if (_Condition()) return true;
-            RunFrames(1);
-        }
-        return _Condition();
-    }
-    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
     void Pay(NeedCurrency* _Need) {
         ASSERT_NE(_Need, nullptr);
         for (const NeedCurrency::Need& need : _Need->m_Needs) m_Stack->GiveCurrency(need.m_Data.Get(), need.GetRemCount());

@@ -67,7 +67,6 @@ protected:
         ASSERT_TRUE(m_Lines && m_Count && m_Stock);
         RunFrames(2);
     }
-    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
     void MoveTo(engine::Vector3 _Position) {
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(1, 0.001);
@@ -80,13 +79,6 @@ protected:
     }
     // The bag takes `_Units` more, so the astronaut in the HUB's zone picks exactly that many.
     void BagRoomFor(int32_t _Units) { m_Stack->m_MaxCapacity = m_Stack->GetBagCurrencyCount() + _Units; }
-    bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds) {
-        for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
-            if (_Condition()) return true;
-            RunFrames(1);
-        }
-        return _Condition();
-    }
     // What a HUB worker hands over at its spot: the carried item flies in and lands.
     void WorkerDelivers(const std::string& _Resource, int32_t _Amount) {
         auto* item = engine::Instantiate(Data(_Resource)->m_Prefab, m_Hub->GetTransform()->Position() + engine::Vector3(2.5f, 0.0f, 2.5f),

@@ -107,13 +107,6 @@ protected:
             if (step && step->GetGameObject()->Name() == _Mission) return step.Get();
         return nullptr;
     }
-    template <typename T>
-    static T* Find(const std::string& _Name) {
-        for (T* found : engine::Object::FindObjectsOfType<T>(true))
-            if (found->GetGameObject()->Name() == _Name) return found;
-        return nullptr;
-    }
-    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
     std::string Text() const { return m_Panel->m_GoalText->GetText(); }
     // What the panel's resource lines show, by resource.
     std::map<std::string, std::string> Lines() const {
@@ -134,14 +127,6 @@ protected:
         MoveTo(_Position);
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(10);
-    }
-    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
-    bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds) {
-        for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
-            if (_Condition()) return true;
-            RunFrames(1);
-        }
-        return _Condition();
     }
     // Brings what the need spot still asks and stands there until it is paid in full.
     bool Pay(NeedCurrency* _Need) {

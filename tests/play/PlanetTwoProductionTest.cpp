@@ -78,14 +78,12 @@ protected:
         m_Player->m_Stack = stack;
         m_Stack = stack;
     }
-    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
     void MoveTo(engine::Vector3 _Position) {
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(1, 0.001);
         m_Player->GetTransform()->SetPosition(_Position);
         RunFrames(2);
     }
-    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
 
     Player* m_Player = nullptr;
     PlayerStack* m_Stack = nullptr;

@@ -80,27 +80,11 @@ protected:
         m_Player->m_Stack = stack;
         m_Stack = stack;
     }
-    template <typename T>
-    static T* Find(const std::string& _Name) {
-        for (T* found : engine::Object::FindObjectsOfType<T>(true))
-            if (found->GetGameObject()->Name() == _Name) return found;
-        return nullptr;
-    }
-    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
     void MoveTo(engine::Vector3 _Position) {
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(1, 0.001);
         m_Player->GetTransform()->SetPosition(_Position);
         RunFrames(2);
-    }
-    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
-    // Runs frames until the condition holds (false after the game-time limit).
-    bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds) {
-        for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
-            if (_Condition()) return true;
-            RunFrames(1);
-        }
-        return _Condition();
     }
     void RepairHouse1() {
         NeedCurrency* need = m_House1->m_NeedCurrency.Get();

@@ -65,26 +65,11 @@ protected:
         engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
-    template <typename T>
-    static T* Find(const std::string& _Name) {
-        for (T* found : engine::Object::FindObjectsOfType<T>(true))
-            if (found->GetGameObject()->Name() == _Name) return found;
-        return nullptr;
-    }
-    static CurrencyData* Data(const std::string& _Name) { return engine::Resources::Load<CurrencyData>("Currencies/" + _Name); }
     void MoveTo(engine::Vector3 _Position) {
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(1, 0.001);
         m_Player->GetTransform()->SetPosition(_Position);
         RunFrames(2);
-    }
-    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
-    bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds) {
-        for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
-            if (_Condition()) return true;
-            RunFrames(1);
-        }
-        return _Condition();
     }
     // A tap of the scripted finger on the button's centre, as the player's.
     bool Tap(WorldButtonUI* _Button) {

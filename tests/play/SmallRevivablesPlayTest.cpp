@@ -101,15 +101,11 @@ protected:
         }
         return _Need->IsValidated();
     }
-    static CurrencyData* Data(const std::string& _Name) {
-        return engine::Resources::Load<CurrencyData>("Currencies/" + _Name);
-    }
     void Carry(const std::string& _Name, int32_t _Amount) {
         CurrencyData* data = Data(_Name);
         m_Stack->SpendCurrency(data, m_Stack->GetCurrencyCount(data));
         m_Stack->GiveCurrency(data, _Amount);
     }
-    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
     static engine::GameObject* Child(const std::string& _Name) {
         for (engine::Transform* tr : Game()->GetLevel()->GetGameObject()->GetComponentsInChildren<engine::Transform>(true))
             if (tr->GetGameObject()->Name() == _Name) return tr->GetGameObject();

@@ -10,6 +10,7 @@
 #include "framework/Flow/FSMManager.h"
 #include "framework/Flow/FlowRegistration.h"
 #include "framework/Save/SaveManager.h"
+#include "gameplay/player/CurrencyData.h"
 #include "flow/Services/ServicesRegistration.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 
@@ -42,6 +43,18 @@ bool GameSceneTest::RunUntilPhase(GamePhase _Phase, int32_t _MaxFrames) {
         Pump();
     }
     return Fsm() && Phase() == _Phase;
+}
+
+bool GameSceneTest::RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds) {
+    for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
+        if (_Condition()) return true;
+        RunFrames(1);
+    }
+    return _Condition();
+}
+
+CurrencyData* GameSceneTest::Data(const std::string& _Name) {
+    return engine::Resources::Load<CurrencyData>("Currencies/" + _Name);
 }
 
 void GameSceneTest::RunFrames(int32_t _Frames, double _FrameTime) {

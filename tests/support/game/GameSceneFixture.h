@@ -1,12 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "framework/Flow/GamePhase.h"
 #include "support/game/GameTestFixture.h"
 
+class CurrencyData;
 class FSMManager;
 class GameManager;
 class SaveManager;
@@ -27,6 +31,20 @@ protected:
     void RunFrames(int32_t _Frames, double _FrameTime = 1.0 / 60.0);
     // The remote layer finishes its first update with these values.
     static void RemoteReady(const std::string& _GeneralGroupJson = "{}");
+
+    // Frames of 1/60 s for about `_Seconds` of game time.
+    void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
+    // Frames of 1/60 s until the condition holds (false after `_MaxSeconds` of game time).
+    bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds);
+    // The first object of type T, active or not, whose object has this name.
+    template <typename T>
+    static T* Find(const std::string& _Name) {
+        for (T* found : engine::Object::FindObjectsOfType<T>(true))
+            if (found->GetGameObject()->Name() == _Name) return found;
+        return nullptr;
+    }
+    // A resource type of the content by its asset name ("Wood", "Money"...).
+    static CurrencyData* Data(const std::string& _Name);
 
     static FSMManager* Fsm();
     static GameManager* Game();
