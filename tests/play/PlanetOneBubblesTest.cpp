@@ -65,28 +65,7 @@ protected:
         RunFrames(2);  // the world buttons answer again
     }
     // The astronaut's body, stats and bag, as the astronaut's own content will give them.
-    void EquipAstronaut() {
-        engine::GameObject* astronaut = m_Player->GetGameObject();
-        if (!astronaut->GetComponent<engine::SphereCollider>()) {
-            astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
-            astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        }
-        m_Player->m_Speed = 5.0f;
-        m_Player->m_LifeBase = m_Player->m_Life = 100.0f;
-        PlayerStack* stack = nullptr;
-        {
-            engine::AwakeBatch batch;
-            stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
-            stack->m_MoneyData = Data("Money");
-            stack->m_RVTicketData = Data("RVTicket");
-            stack->m_MaxCapacity = 200;
-            stack->m_AnimDuration = 0.1f;
-        }
-        stack->m_CurrentLevel = Game()->GetLevel();
-        stack->LoadStack();
-        m_Player->m_Stack = stack;
-        m_Stack = stack;
-    }
+    void EquipAstronaut() { m_Stack = Equip(m_Player, 200); }
     static engine::GameObject* Find(const std::string& _Name) {
         engine::GameObject* found = nullptr;
         for (BubbleSpot* spot : Game()->GetLevel()->GetGameObject()->GetComponentsInChildren<BubbleSpot>(true))

@@ -62,26 +62,7 @@ protected:
         ASSERT_NE(m_Panel, nullptr);
         RunFrames(2);
     }
-    void EquipAstronaut() {
-        engine::GameObject* astronaut = m_Player->GetGameObject();
-        if (!astronaut->GetComponent<engine::SphereCollider>()) {
-            astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
-            astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        }
-        m_Player->m_Speed = 5.0f;
-        m_Player->m_LifeBase = m_Player->m_Life = 100.0f;
-        {
-            engine::AwakeBatch batch;
-            m_Stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
-            m_Stack->m_MoneyData = Data("Money");
-            m_Stack->m_RVTicketData = Data("RVTicket");
-            m_Stack->m_MaxCapacity = 200;
-            m_Stack->m_AnimDuration = 0.1f;
-        }
-        m_Stack->m_CurrentLevel = Game()->GetLevel();
-        m_Stack->LoadStack();
-        m_Player->m_Stack = m_Stack;
-    }
+    void EquipAstronaut() { m_Stack = Equip(m_Player, 200); }
     // The game closes and starts again from what is on disk.
     void Reload() {
         Save()->StoreCachedFiles();

@@ -56,28 +56,7 @@ protected:
         RunFrames(2);
     }
     // The astronaut's body, stats and bag, as in the other planet play tests.
-    void EquipAstronaut() {
-        engine::GameObject* astronaut = m_Player->GetGameObject();
-        if (!astronaut->GetComponent<engine::SphereCollider>()) {
-            astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
-            astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        }
-        m_Player->m_Speed = 5.0f;
-        m_Player->m_LifeBase = m_Player->m_Life = 100.0f;
-        PlayerStack* stack = nullptr;
-        {
-            engine::AwakeBatch batch;
-            stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
-            stack->m_MoneyData = Data("Money");
-            stack->m_RVTicketData = Data("RVTicket");
-            stack->m_MaxCapacity = 200;
-            stack->m_AnimDuration = 0.1f;
-        }
-        stack->m_CurrentLevel = Game()->GetLevel();
-        stack->LoadStack();
-        m_Player->m_Stack = stack;
-        m_Stack = stack;
-    }
+    void EquipAstronaut() { m_Stack = Equip(m_Player, 200); }
     void MoveTo(engine::Vector3 _Position) {
         m_Player->ChangeState(Player::State::RUN);
         RunFrames(1, 0.001);

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Content.h"
+#include "engine/GameObject.h"
+#include "engine/ObjectRegistry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ContentLog.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -10,7 +14,10 @@
 #include "framework/Flow/FSMManager.h"
 #include "framework/Flow/FlowRegistration.h"
 #include "framework/Save/SaveManager.h"
+#include "gameplay/missions/Level.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
 #include "flow/Services/ServicesRegistration.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 
@@ -55,6 +62,29 @@ bool GameSceneTest::RunUntil(const std::function<bool()>& _Condition, double _Ma
 
 CurrencyData* GameSceneTest::Data(const std::string& _Name) {
     return engine::Resources::Load<CurrencyData>("Currencies/" + _Name);
+}
+
+PlayerStack* GameSceneTest::Equip(Player* _Player, int32_t _Capacity) {
+    engine::GameObject* astronaut = _Player->GetGameObject();
+    if (!astronaut->GetComponent<engine::SphereCollider>()) {
+        astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+        astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    }
+    _Player->m_Speed = 5.0f;
+    _Player->m_LifeBase = _Player->m_Life = 100.0f;
+    PlayerStack* stack = nullptr;
+    {
+        engine::AwakeBatch batch;
+        stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
+        stack->m_MoneyData = Data("Money");
+        stack->m_RVTicketData = Data("RVTicket");
+        stack->m_MaxCapacity = _Capacity;
+        stack->m_AnimDuration = 0.1f;
+    }
+    stack->m_CurrentLevel = Game()->GetLevel();
+    stack->LoadStack();
+    _Player->m_Stack = stack;
+    return stack;
 }
 
 void GameSceneTest::RunFrames(int32_t _Frames, double _FrameTime) {

@@ -11,6 +11,8 @@
 #include "support/game/GameTestFixture.h"
 
 class CurrencyData;
+class Player;
+class PlayerStack;
 class FSMManager;
 class GameManager;
 class SaveManager;
@@ -45,6 +47,11 @@ protected:
     }
     // A resource type of the content by its asset name ("Wood", "Money"...).
     static CurrencyData* Data(const std::string& _Name);
+
+    // Makes the astronaut walk and carry in a test scene: a kinematic body for the contact
+    // zones, a speed and life to test with, and a stack of this capacity loaded from the save
+    // of the current level. Answers the stack (also set on the astronaut).
+    static PlayerStack* Equip(Player* _Player, int32_t _Capacity);
 
     static FSMManager* Fsm();
     static GameManager* Game();
