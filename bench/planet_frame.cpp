@@ -29,6 +29,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/Transform.h"
 #include "engine/rendering/Screen.h"
 #include "flow/Services/ServicesRegistration.h"
@@ -172,9 +173,12 @@ void PlanetWalking(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(PlanetWorld::ObjectCount());
     state.counters["walked_per_frame"] = static_cast<double>(walked) / static_cast<double>(state.iterations());
     if (walked <= 0.0f) {
-        const std::string why = benchsupport::Format("the astronaut did not walk (playing %d, blocked %d, on desk %d, state %d, speed %.2f)",
-                                                     player->m_IsPlaying, player->m_IsBlocked, player->m_IsOnDesk,
-                                                     static_cast<int>(player->m_State), static_cast<double>(player->m_Speed));
+        engine::NavMeshHit hit;
+        const bool onGround = engine::NavMesh::SamplePosition(last, hit, 2.0f, engine::NavMesh::AllAreas);
+        const std::string why = benchsupport::Format(
+            "the astronaut did not walk (state %d, speed %.2f, at %.2f %.2f %.2f, walkable ground within 2: %d)",
+            static_cast<int>(player->m_State), static_cast<double>(player->m_Speed), static_cast<double>(last.x),
+            static_cast<double>(last.y), static_cast<double>(last.z), onGround);
         state.SkipWithError(why.c_str());
     }
 }
