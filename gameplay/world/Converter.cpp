@@ -73,12 +73,9 @@ void Converter::Awake() {
     m_SpeedBonusUI.m_Offsets = m_SpeedBonusUIOffsets;
     CreateButtons();
 
-    if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe(
-            [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); });
-    if (BonusManager* bonus = BonusManager::Instance())
-        m_PermaBonusListener =
-            bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+    MachineBonus::Listen(
+        m_PackListener, [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); },
+        m_PermaBonusListener, [this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
     // Every change of the stack, not only of money: the steps are priced in carried
     // resources, and the button must show when they can be paid.
     m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); },

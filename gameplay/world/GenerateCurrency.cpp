@@ -75,12 +75,9 @@ void GenerateCurrency::Awake() {
         need->SetEnabled(false);
         m_NeedListener = need->onValidated.Subscribe([this] { OnNeedCurrencyValidated(); });
     }
-    if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe(
-            [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); });
-    if (BonusManager* bonus = BonusManager::Instance())
-        m_PermaBonusListener =
-            bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+    MachineBonus::Listen(
+        m_PackListener, [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); },
+        m_PermaBonusListener, [this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
     if (Revivable* revivable = m_Revivable.Get())
         m_RevivedListener =
             revivable->onRevived.Subscribe([this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); });

@@ -1,12 +1,14 @@
 #include "gameplay/world/MachineBonus.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Mathf.h"
 #include "framework/Localisation/LocaManager.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/world/MachineUpgrade.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
 
 namespace MachineBonus {
@@ -40,6 +42,13 @@ void RefreshButton(GenerateCurrency::BonusButtonState& _State, bool _IsActive, f
         _State.m_HasRVTicket = MachineUpgrade::HasRVTicket();
         _State.m_IsRVAvailable = _IsRVAvailable;
     }
+}
+
+void Listen(engine::Subscription& _PackListener, std::function<void(const std::string&, bool)> _OnPackBought,
+            engine::Subscription& _PermaBonusListener, std::function<void(const BonusData*)> _OnPermaBonusActivated) {
+    if (IAPManager* shop = IAPManager::Instance()) _PackListener = shop->onPackBought.Subscribe(std::move(_OnPackBought));
+    if (BonusManager* bonus = BonusManager::Instance())
+        _PermaBonusListener = bonus->onPermaBonusActivated.Subscribe(std::move(_OnPermaBonusActivated));
 }
 
 bool ReadPermaBonus(const BonusData* _Data, const PermaBonusKeys& _Keys, float& _SpeedFactor, int32_t& _CapacityOffset) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Instantiate.h"
 #include "engine/Quaternion.h"
 #include "engine/Template.h"
@@ -53,6 +55,11 @@ struct PermaBonusKeys {
     const char* m_CapacityKey;
     int32_t (SaveManager::*m_Capacity)();
 };
+// Follows the shop's bought packs and the permanent bonuses activated, when those managers
+// exist (a subscription stays empty otherwise).
+void Listen(engine::Subscription& _PackListener, std::function<void(const std::string&, bool)> _OnPackBought,
+            engine::Subscription& _PermaBonusListener, std::function<void(const BonusData*)> _OnPermaBonusActivated);
+
 // A permanent bonus was activated: the speed factor or capacity offset its key names is read
 // again from the save. False (nothing read) for another machine kind's bonus or without a save.
 bool ReadPermaBonus(const BonusData* _Data, const PermaBonusKeys& _Keys, float& _SpeedFactor, int32_t& _CapacityOffset);
