@@ -270,6 +270,7 @@ TEST_F(PlanetMapTest, OnPlanetOneTheHUDsMiniMapLightsTheStartZoneAndATapOnItGive
 }
 
 TEST_F(PlanetMapTest, WithoutAShipTemplateTheMapStillFadesToTheNextPlanetAndSaysWhy) {
+    ExpectLog(engine::LogType::Error, "GameManager: m_MetaSpaceShip is not set or has no MetaSpaceShip");
     SavedBefore("Level", platform::SaveValue(int32_t{2}));
     RemoteReady();
     LoadGameScene();

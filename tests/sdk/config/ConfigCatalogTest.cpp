@@ -277,8 +277,9 @@ TEST_F(ShippedCatalogTest, ReadsItsOwnConfigsAndKeepsTelemetryOffWithoutCredenti
         EXPECT_FALSE(json.at(id).contains("Credentials")) << id;
         EXPECT_EQ(json.at(id).at("Endpoint"), "") << id;
     }
-    EXPECT_EQ(json.at("appharbr-sdk-config").at("AndroidApiKey"), "");
-    EXPECT_EQ(json.at("appharbr-sdk-config").at("IosApiKey"), "");
+    // The ad-quality keys are stand-ins that name themselves so.
+    for (const char* key : {"AndroidApiKey", "IosApiKey"})
+        EXPECT_EQ(json.at("appharbr-sdk-config").at(key).get<std::string>().rfind("standin-", 0), 0u) << key;
 }
 
 }  // namespace
