@@ -19,6 +19,7 @@
 #include "gameplay/player/HoldCurrencies_Pickable.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/MachineBonus.h"
 #include "monetisation/Ads/AdManager.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
@@ -34,17 +35,6 @@ using engine::Mathf;
 namespace {
 constexpr const char* c_SpeedBonusKey = "PermaBonus_ConverterSpeedMultiplier";
 constexpr const char* c_CapacityBonusKey = "PermaBonus_ConverterCapacity";
-
-std::string Localised(const std::string& _Key) {
-    LocaManager* loca = LocaManager::Instance();
-    return loca ? loca->GetText(_Key) : _Key;
-}
-
-std::string ReplaceValue(std::string _Text, const std::string& _Value) {
-    for (size_t at = _Text.find("%v"); at != std::string::npos; at = _Text.find("%v", at + _Value.size()))
-        _Text.replace(at, 2, _Value);
-    return _Text;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -77,20 +67,15 @@ void Converter::Awake() {
 
     m_UpgradeUI.m_Visible = false;
     m_SpeedBonusUI.m_Visible = false;
-    m_SpeedBonusUI.m_Title = Localised(m_SpeedBonusLocaKey);
-    m_SpeedBonusUI.m_DurationText = ReplaceValue(Localised(m_SpeedBonusDurationLocaKey),
-                                                 std::to_string(static_cast<int32_t>(std::nearbyint(m_SpeedBonusDuration))));
+    MachineBonus::SetTexts(m_SpeedBonusUI, m_SpeedBonusLocaKey, m_SpeedBonusDurationLocaKey, m_SpeedBonusDuration);
     m_SpeedBonusUI.m_IsBonusSide = false;
     m_SpeedBonusUI.m_LocalPos = m_SpeedBonusUILocalPos;
     m_SpeedBonusUI.m_Offsets = m_SpeedBonusUIOffsets;
     CreateButtons();
 
-    if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe(
-            [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); });
-    if (BonusManager* bonus = BonusManager::Instance())
-        m_PermaBonusListener =
-            bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+    MachineBonus::Listen(
+        m_PackListener, [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); },
+        m_PermaBonusListener, [this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
     // Every change of the stack, not only of money: the steps are priced in carried
     // resources, and the button must show when they can be paid.
     m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); },
@@ -122,26 +107,16 @@ void Converter::OnDestroy() {
 
 // The buttons are drawn from the state records whenever these change.
 void Converter::CreateButtons() {
-    if (m_WorldUpgradeUIPrefab) {
-        if (WorldUpgradeUI* button = engine::Instantiate(m_WorldUpgradeUIPrefab, GetTransform())) {
-            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
-            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
-            button->Init(m_WorldUpgradeUILocalPos, m_WorldUpgradeUIOffsets);
-            button->rvName = c_UpgradeRVName;
-            m_WorldUpgradeUI = button;
-            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
-        }
+    if (WorldUpgradeUI* button = MachineBonus::PlaceButton(m_WorldUpgradeUIPrefab, GetTransform(), m_WorldUpgradeUILocalPos,
+                                                           m_WorldUpgradeUIOffsets, c_UpgradeRVName, false)) {
+        m_WorldUpgradeUI = button;
+        m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
     }
-    if (m_SpeedBonusUIPrefab) {
-        if (WorldBonusUI* button = engine::Instantiate(m_SpeedBonusUIPrefab, GetTransform())) {
-            button->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
-            button->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
-            button->Init(m_SpeedBonusUILocalPos, m_SpeedBonusUIOffsets);
-            button->rvName = c_SpeedBonusRVName;
-            button->EnableRVContainer();
-            m_SpeedBonusButton = button;
-            m_BonusButtonListener = button->onButton.Subscribe([this] { OnSpeedBonusButton(); });
-        }
+    if (WorldBonusUI* button = MachineBonus::PlaceButton(m_SpeedBonusUIPrefab, GetTransform(), m_SpeedBonusUILocalPos,
+                                                         m_SpeedBonusUIOffsets, c_SpeedBonusRVName, false)) {
+        button->EnableRVContainer();
+        m_SpeedBonusButton = button;
+        m_BonusButtonListener = button->onButton.Subscribe([this] { OnSpeedBonusButton(); });
     }
     m_UIListener = onUIChanged.Subscribe([this] { ApplyButtons(); });
     ApplyButtons();
@@ -327,13 +302,8 @@ void Converter::RefreshUpgrade() {
 }
 
 void Converter::RefreshBonus() {
-    if (m_IsSpeedBonusActivated) {
-        m_SpeedBonusUI.m_Fill = m_SpeedBonusDuration > 0.0f ? m_SpeedBonusRemTime / m_SpeedBonusDuration : 0.0f;
-        m_SpeedBonusUI.m_RemainingText = std::to_string(std::max(Mathf::CeilToInt(m_SpeedBonusRemTime), 0)) + "s";
-    } else {
-        m_SpeedBonusUI.m_HasRVTicket = MachineUpgrade::HasRVTicket();
-        m_SpeedBonusUI.m_IsRVAvailable = m_IsRVAvailable;
-    }
+    MachineBonus::RefreshButton(m_SpeedBonusUI, m_IsSpeedBonusActivated, m_SpeedBonusRemTime, m_SpeedBonusDuration,
+                                m_IsRVAvailable);
     onUIChanged.Invoke();
 }
 
@@ -355,8 +325,7 @@ void Converter::Upgrade() {
 
 void Converter::OnSpeedBonusButton() {
     if (m_IsSpeedBonusActivated || !m_IsRepaired) return;
-    if (IAPManager::HasRVTicket()) {
-        IAPManager::UseRVTicket(c_SpeedBonusRVName);
+    if (MachineBonus::SpendTicket(c_SpeedBonusRVName)) {
         OnActivateSpeedBonus();
         return;
     }
@@ -388,23 +357,14 @@ void Converter::EndSpeedBonus() {
 }
 
 void Converter::OnPermaBonusActivated(const BonusData* _Data) {
-    if (!_Data) return;
-    SaveManager* save = SaveManager::Instance();
-    if (!save) return;
-    if (_Data->m_BonusKey == c_SpeedBonusKey) {
-        m_PermaBonusSpeedMultiplierFactor = save->GetConverterSpeedMultiplier();
-    } else if (_Data->m_BonusKey == c_CapacityBonusKey) {
-        m_PermaBonusCapacityOffset = save->GetConverterCapacityOffset();
-    } else {
-        return;
-    }
-    RefreshUpgrade();
+    static constexpr MachineBonus::PermaBonusKeys c_Keys{c_SpeedBonusKey, &SaveManager::GetConverterSpeedMultiplier,
+                                                         c_CapacityBonusKey, &SaveManager::GetConverterCapacityOffset};
+    if (MachineBonus::ReadPermaBonus(_Data, c_Keys, m_PermaBonusSpeedMultiplierFactor, m_PermaBonusCapacityOffset))
+        RefreshUpgrade();
 }
 
 void Converter::OnPackBought(const std::string&, bool _IsMachineCapacity) {
-    if (!_IsMachineCapacity) return;
-    if (SaveManager* save = SaveManager::Instance()) m_MachineCapacityOffset = save->GetMachineCapacityOffset();
-    RefreshUpgrade();
+    if (MachineBonus::ReadMachineCapacity(_IsMachineCapacity, m_MachineCapacityOffset)) RefreshUpgrade();
 }
 
 void Converter::OnRVAvailableChanged(bool _Available) {

@@ -19,6 +19,7 @@
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/MachineBonus.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
@@ -35,17 +36,6 @@ using engine::Mathf;
 namespace {
 constexpr const char* c_FrequencyBonusKey = "PermaBonus_ExtractorFrequency";
 constexpr const char* c_CapacityBonusKey = "PermaBonus_ExtractorCapacity";
-
-std::string Localised(const std::string& _Key) {
-    LocaManager* loca = LocaManager::Instance();
-    return loca ? loca->GetText(_Key) : _Key;
-}
-
-std::string ReplaceValue(std::string _Text, const std::string& _Value) {
-    for (size_t at = _Text.find("%v"); at != std::string::npos; at = _Text.find("%v", at + _Value.size()))
-        _Text.replace(at, 2, _Value);
-    return _Text;
-}
 }  // namespace
 
 LevelUpgradeData* GenerateCurrency::GetUpgradeData() const {
@@ -77,9 +67,7 @@ void GenerateCurrency::Awake() {
         engine::Debug::LogError("[GenerateCurrency] " + GetName() + " has a speed bonus factor of 0 or less; using 1");
         m_SpeedBonusFactor = 1.0f;
     }
-    m_SpeedBonusUI.m_Title = Localised(m_SpeedBonusLocaKey);
-    m_SpeedBonusUI.m_DurationText =
-        ReplaceValue(Localised(m_SpeedBonusDurationLocaKey), std::to_string(Mathf::RoundToInt(m_SpeedBonusDuration)));
+    MachineBonus::SetTexts(m_SpeedBonusUI, m_SpeedBonusLocaKey, m_SpeedBonusDurationLocaKey, m_SpeedBonusDuration);
     m_SpeedBonusUI.m_IsBonusSide = false;
     m_Gauge.m_Visible = false;
     CreateWidgets();
@@ -87,12 +75,9 @@ void GenerateCurrency::Awake() {
         need->SetEnabled(false);
         m_NeedListener = need->onValidated.Subscribe([this] { OnNeedCurrencyValidated(); });
     }
-    if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe(
-            [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); });
-    if (BonusManager* bonus = BonusManager::Instance())
-        m_PermaBonusListener =
-            bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+    MachineBonus::Listen(
+        m_PackListener, [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); },
+        m_PermaBonusListener, [this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
     if (Revivable* revivable = m_Revivable.Get())
         m_RevivedListener =
             revivable->onRevived.Subscribe([this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); });
@@ -145,24 +130,17 @@ void GenerateCurrency::CreateWidgets() {
             m_GenerateCurrencyUI = gauge;
         }
     }
-    if (m_WorldUpgradeUIPrefab) {
-        if (WorldUpgradeUI* button = engine::Instantiate(m_WorldUpgradeUIPrefab, GetTransform())) {
-            place(button, m_WorldUpgradeUILocalPos, m_WorldUpgradeUIOffsets);
-            button->shouldLogRvSuggested = true;
-            button->rvName = c_UpgradeRVName;
-            m_WorldUpgradeUI = button;
-            m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
-        }
+    if (WorldUpgradeUI* button = MachineBonus::PlaceButton(m_WorldUpgradeUIPrefab, GetTransform(), m_WorldUpgradeUILocalPos,
+                                                           m_WorldUpgradeUIOffsets, c_UpgradeRVName, true)) {
+        m_WorldUpgradeUI = button;
+        m_UpgradeButtonListener = button->onButton.Subscribe([this] { OnUpgradeButton(); });
     }
-    if (m_SpeedBonusUIPrefab) {
-        if (WorldBonusUI* button = engine::Instantiate(m_SpeedBonusUIPrefab, GetTransform())) {
-            place(button, m_WorldUpgradeUILocalPos, m_WorldUpgradeUIOffsets + engine::Vector2(0.0f, m_SpeedBonusUIOffset));
-            button->shouldLogRvSuggested = true;
-            button->rvName = c_SpeedBonusRVName;
-            button->EnableRVContainer();
-            m_SpeedBonusButton = button;
-            m_BonusButtonListener = button->onButton.Subscribe([this] { OnSpeedBonusButton(); });
-        }
+    if (WorldBonusUI* button = MachineBonus::PlaceButton(m_SpeedBonusUIPrefab, GetTransform(), m_WorldUpgradeUILocalPos,
+                                                         m_WorldUpgradeUIOffsets + engine::Vector2(0.0f, m_SpeedBonusUIOffset),
+                                                         c_SpeedBonusRVName, true)) {
+        button->EnableRVContainer();
+        m_SpeedBonusButton = button;
+        m_BonusButtonListener = button->onButton.Subscribe([this] { OnSpeedBonusButton(); });
     }
     m_SpeedBonusUI.m_LocalPos = m_WorldUpgradeUILocalPos;
     m_SpeedBonusUI.m_Offsets = m_WorldUpgradeUIOffsets + engine::Vector2(0.0f, m_SpeedBonusUIOffset);
@@ -402,13 +380,8 @@ void GenerateCurrency::RefreshUpgrade() {
 }
 
 void GenerateCurrency::RefreshBonus() {
-    if (m_IsSpeedBonusActivated) {
-        m_SpeedBonusUI.m_Fill = m_SpeedBonusDuration > 0.0f ? m_SpeedBonusRemTime / m_SpeedBonusDuration : 0.0f;
-        m_SpeedBonusUI.m_RemainingText = std::to_string(std::max(Mathf::CeilToInt(m_SpeedBonusRemTime), 0)) + "s";
-    } else {
-        m_SpeedBonusUI.m_HasRVTicket = MachineUpgrade::HasRVTicket();
-        m_SpeedBonusUI.m_IsRVAvailable = m_IsRVAvailable;
-    }
+    MachineBonus::RefreshButton(m_SpeedBonusUI, m_IsSpeedBonusActivated, m_SpeedBonusRemTime, m_SpeedBonusDuration,
+                                m_IsRVAvailable);
     onUIChanged.Invoke();
 }
 
@@ -435,8 +408,7 @@ void GenerateCurrency::Upgrade() {
 
 void GenerateCurrency::OnSpeedBonusButton() {
     if (m_IsSpeedBonusActivated) return;
-    if (IAPManager::HasRVTicket()) {
-        IAPManager::UseRVTicket(c_SpeedBonusRVName);
+    if (MachineBonus::SpendTicket(c_SpeedBonusRVName)) {
         OnActivateSpeedBonus();
         return;
     }
@@ -454,23 +426,14 @@ void GenerateCurrency::OnActivateSpeedBonus() {
 }
 
 void GenerateCurrency::OnPermaBonusActivated(const BonusData* _Data) {
-    if (!_Data) return;
-    SaveManager* save = SaveManager::Instance();
-    if (!save) return;
-    if (_Data->m_BonusKey == c_FrequencyBonusKey) {
-        m_PermaBonusFrequencyFactor = save->GetExtractorFrequencyMultiplier();
-    } else if (_Data->m_BonusKey == c_CapacityBonusKey) {
-        m_PermaBonusCapacityOffset = save->GetExtractorCapacityOffset();
-    } else {
-        return;
-    }
-    RefreshUpgrade();
+    static constexpr MachineBonus::PermaBonusKeys c_Keys{c_FrequencyBonusKey, &SaveManager::GetExtractorFrequencyMultiplier,
+                                                         c_CapacityBonusKey, &SaveManager::GetExtractorCapacityOffset};
+    if (MachineBonus::ReadPermaBonus(_Data, c_Keys, m_PermaBonusFrequencyFactor, m_PermaBonusCapacityOffset))
+        RefreshUpgrade();
 }
 
 void GenerateCurrency::OnPackBought(const std::string&, bool _IsMachineCapacity) {
-    if (!_IsMachineCapacity) return;
-    if (SaveManager* save = SaveManager::Instance()) m_MachineCapacityBonus = save->GetMachineCapacityOffset();
-    RefreshUpgrade();
+    if (MachineBonus::ReadMachineCapacity(_IsMachineCapacity, m_MachineCapacityBonus)) RefreshUpgrade();
 }
 
 void GenerateCurrency::OnRVAvailable(bool _Available) {

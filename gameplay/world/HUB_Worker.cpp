@@ -26,6 +26,7 @@
 #include "gameplay/world/HUB.h"
 #include "gameplay/world/HUB_WorkerStack.h"
 #include "gameplay/world/Revivable_HUBWorkerHouse.h"
+#include "gameplay/world/WorkerMotion.h"
 #include "ui/World/HUBWorkerMoodIndicator.h"
 
 using engine::Vector3;
@@ -83,10 +84,7 @@ void HUB_Worker::SpawnAt(const engine::TemplateRef<engine::GameObject>& _Templat
 }
 
 void HUB_Worker::ReplaceEmoji(const engine::TemplateRef<engine::GameObject>& _Template) {
-    if (engine::GameObject* old = m_EmojiInstance.Get()) engine::Object::Destroy(old);
-    m_EmojiInstance = nullptr;
-    if (_Template)
-        m_EmojiInstance = engine::Instantiate(_Template.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
+    WorkerMotion::ReplaceEmoji(m_EmojiInstance, _Template, GetTransform()->Position());
 }
 
 void HUB_Worker::FaceHorizontally(Vector3 _Point) {
@@ -320,13 +318,7 @@ void HUB_Worker::Update() {
         GrowMoodDelay(m_StarveMood);
     }
 
-    if (m_ManageRotaInUpdate && m_TargetDir.SqrMagnitude() > 0.0001f) {
-        engine::Transform* tr = GetTransform();
-        engine::Quaternion look = engine::Quaternion::LookRotation(m_TargetDir, Vector3::Up());
-        engine::Quaternion rot = engine::Quaternion::Lerp(tr->Rotation(), look, engine::Time::DeltaTime() * 10.0f);
-        rot.x = 0.0f;
-        tr->SetRotation(engine::Quaternion::Normalize(rot));
-    }
+    if (m_ManageRotaInUpdate && m_TargetDir.SqrMagnitude() > 0.0001f) WorkerMotion::TurnTowards(GetTransform(), m_TargetDir);
 }
 
 // --- Walking --------------------------------------------------------------------------------
@@ -334,11 +326,8 @@ void HUB_Worker::Update() {
 bool HUB_Worker::GoToTarget(Vector3 _Target) {
     engine::Transform* tr = GetTransform();
     if (m_NeedToComputePath) {
-        engine::NavMeshHit from, to;
-        const bool hasFrom = engine::NavMesh::SamplePosition(tr->Position(), from, c_NavMeshSnapDistance, engine::NavMesh::AllAreas);
-        if (!engine::NavMesh::SamplePosition(_Target, to, c_NavMeshSnapDistance, engine::NavMesh::AllAreas)) return false;
         engine::NavMeshPath path;
-        engine::NavMesh::CalculatePath(hasFrom ? from.position : tr->Position(), to.position, engine::NavMesh::AllAreas, path);
+        if (!WorkerMotion::CalculatePath(tr->Position(), _Target, path).has_value()) return false;
         if (path.Status() == engine::NavMeshPathStatus::PathInvalid || path.Corners().empty()) {
             engine::Debug::LogError("Invalid path found, recompute next frame");
             return false;

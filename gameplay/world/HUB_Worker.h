@@ -17,6 +17,7 @@
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/world/NodeGrinder.h"
 #include "gameplay/world/Revivable.h"
+#include "gameplay/world/WorkerMotion.h"
 
 namespace engine {
 class Animator;
@@ -74,7 +75,7 @@ public:
 
     // Within this horizontal distance of a waiting point the worker stands on it.
     static constexpr float c_ArrivalDistance = 0.5f;
-    static constexpr float c_NavMeshSnapDistance = 10.0f;
+    static constexpr float c_NavMeshSnapDistance = WorkerMotion::c_NavMeshSnapDistance;
 
     // Designer-set.
     engine::Ref<HUB_WorkerStack> m_Stack;

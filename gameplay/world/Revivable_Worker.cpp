@@ -1,6 +1,7 @@
 #include "gameplay/world/Revivable_Worker.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/Debug.h"
 #include "engine/Instantiate.h"
@@ -20,6 +21,7 @@
 #include "gameplay/world/Circle.h"
 #include "gameplay/world/GrindCurrency.h"
 #include "gameplay/world/Revivable_WorkerHouse.h"
+#include "gameplay/world/WorkerMotion.h"
 
 using engine::Vector3;
 
@@ -70,10 +72,7 @@ void Revivable_Worker::ShowProps(bool _Revived) {
 }
 
 void Revivable_Worker::ReplaceEmoji(const engine::TemplateRef<engine::GameObject>& _Template) {
-    if (engine::GameObject* old = m_EmojiInstance.Get()) engine::Object::Destroy(old);
-    m_EmojiInstance = nullptr;
-    if (_Template)
-        m_EmojiInstance = engine::Instantiate(_Template.Get(), GetTransform()->Position(), engine::Quaternion::Identity());
+    WorkerMotion::ReplaceEmoji(m_EmojiInstance, _Template, GetTransform()->Position());
 }
 
 // --- Revival ------------------------------------------------------------------------------
@@ -204,13 +203,7 @@ void Revivable_Worker::Update() {
             break;
         case State::GO_TO_SPACESHIP: break;
     }
-    if (m_TargetDir.SqrMagnitude() > 0.1f) {
-        engine::Transform* tr = GetTransform();
-        engine::Quaternion rot = engine::Quaternion::Lerp(tr->Rotation(), engine::Quaternion::LookRotation(m_TargetDir, Vector3::Up()),
-                                                          engine::Time::DeltaTime() * 10.0f);
-        rot.x = 0.0f;
-        tr->SetRotation(engine::Quaternion::Normalize(rot));
-    }
+    if (m_TargetDir.SqrMagnitude() > 0.1f) WorkerMotion::TurnTowards(GetTransform(), m_TargetDir);
 }
 
 // --- Walking --------------------------------------------------------------------------------
@@ -218,20 +211,16 @@ void Revivable_Worker::Update() {
 bool Revivable_Worker::GoToTarget(Vector3 _Target) {
     engine::Transform* tr = GetTransform();
     if (m_NeedToComputePath) {
-        engine::NavMeshHit from, to;
-        const bool hasFrom = engine::NavMesh::SamplePosition(tr->Position(), from, c_NavMeshSnapDistance, engine::NavMesh::AllAreas);
-        if (engine::NavMesh::SamplePosition(_Target, to, c_NavMeshSnapDistance, engine::NavMesh::AllAreas)) {
-            engine::NavMeshPath path;
-            if (engine::NavMesh::CalculatePath(hasFrom ? from.position : tr->Position(), to.position, engine::NavMesh::AllAreas, path) ||
-                !path.Corners().empty()) {
-                if (path.Status() == engine::NavMeshPathStatus::PathInvalid) {
-                    engine::Debug::LogError("Invalid path found, recompute next frame");
-                    return false;
-                }
-                m_Path = path;
-                m_PathIndex = 0;
-                m_NeedToComputePath = false;
+        engine::NavMeshPath path;
+        if (std::optional<bool> found = WorkerMotion::CalculatePath(tr->Position(), _Target, path);
+            found && (*found || !path.Corners().empty())) {
+            if (path.Status() == engine::NavMeshPathStatus::PathInvalid) {
+                engine::Debug::LogError("Invalid path found, recompute next frame");
+                return false;
             }
+            m_Path = path;
+            m_PathIndex = 0;
+            m_NeedToComputePath = false;
         }
     }
     const std::vector<Vector3>& corners = m_Path.Corners();

@@ -16,6 +16,7 @@
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/world/NodeGrinder.h"
 #include "gameplay/world/Revivable.h"
+#include "gameplay/world/WorkerMotion.h"
 
 namespace engine {
 class Animator;
@@ -47,7 +48,7 @@ public:
         GO_TO_SPACESHIP = 7,
     };
 
-    static constexpr float c_NavMeshSnapDistance = 10.0f;
+    static constexpr float c_NavMeshSnapDistance = WorkerMotion::c_NavMeshSnapDistance;
 
     // Designer-set.
     engine::Ref<engine::Renderer> m_Renderer;
