@@ -103,7 +103,7 @@ size_t RewardedShows() {
 
 // The resource of a panel text's inline icon ("Collect 12 Wood" from "<sprite name="Wood">").
 bool CollectAsk(const std::string& _Panel, std::string& _Key, int32_t& _Count) {
-    if (!Contains(_Panel, "collect")) return false;
+    if (!Contains(_Panel, "collect") && !Contains(_Panel, "bring")) return false;
     std::string raw;
     if (GoalView* panel = SingletonMB<GoalView>::Instance(); panel && panel->m_GoalText) raw = panel->m_GoalText->GetText();
     const size_t name = raw.find("name=\"");
@@ -298,6 +298,11 @@ bool Pilot::MissingResource(std::string& _Key, int32_t& _Count) const {
     if (CollectAsk(panel, key, count)) {
         _Key = key;
         _Count = count;
+        // A delivery ("Bring 3 Food") is carried to its target once the bag holds it.
+        if (Contains(panel, "bring")) {
+            for (const engine::Ref<CurrencyData>& data : SingletonMB<Level>::Instance()->m_LevelCurrencies)
+                if (data && data->m_SaveKey == key && stack->GetCurrencyCount(data.Get()) >= count) return false;
+        }
         return !stack->IsMaxCapacity();
     }
     // A payment: the need gauge near the arrow shows what is still missing.
@@ -435,6 +440,12 @@ void Pilot::Steer() {
     engine::NavMeshHit from, to;
     if (engine::NavMesh::SamplePosition(at, from, 2.0f, engine::NavMesh::AllAreas) &&
         engine::NavMesh::SamplePosition(m_Destination, to, 4.0f, engine::NavMesh::AllAreas)) {
+        // As near as the ground goes (a node over water, a spot on an obstacle): there.
+        if (Flat(at, to.position) <= std::max(m_Stop, 0.4f) && Flat(to.position, m_Destination) > m_Stop) {
+            Release();
+            m_Task = Task::None;
+            return;
+        }
         engine::NavMeshPath path;
         engine::NavMesh::CalculatePath(from.position, to.position, engine::NavMesh::AllAreas, path);
         for (const Vector3& corner : path.Corners()) {
