@@ -1,9 +1,16 @@
 // Outpost. Boots the engine headless and plays the game from its boot scene on the virtual
-// clock: the boot scene loads "Game", which loads the saved planet; every phase change is
-// printed. The run ends after a number of frames or of game seconds, whichever comes first.
+// clock: the boot scene loads "Game", which loads the saved planet. The console tells the
+// game's story (phases, planets, missions) and shows errors; the full log of the engine, the
+// game and the SDK goes to "outpost.log" in the data folder (and to the console too with
+// --verbose). The run ends after a number of frames or of game seconds, whichever comes first.
 //
 //   outpost [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR]
-//           [--content-dir DIR] [--scene NAME]
+//           [--content-dir DIR] [--scene NAME] [--verbose]
+//           [--autoplay [--planets N] [--until-mission N]]
+//
+// With --autoplay a built-in pilot plays through N planets (1 unless said) with the touches a
+// player would make; the run ends when they are finished (exit status 0), or with exit status 1
+// and the mission it was stuck on when the game stops moving on.
 //
 // A bad option or value stops it with exit status 2. Broken content (an unreadable scene,
 // unknown types or fields, dangling references, a level that cannot load) makes it stop with
@@ -22,11 +29,16 @@
 #include <string>
 #include <thread>
 
+#include "app/autoplay/Pilot.h"
+#include "app/console/GameStory.h"
+#include "app/console/LogFile.h"
 #include "engine/Application.h"
 #include "engine/Content.h"
 #include "engine/ContentLog.h"
 #include "engine/Debug.h"
 #include "engine/Event.h"
+#include "engine/Input/ScriptedInput.h"
+#include "engine/rendering/Screen.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Runtime.h"
 #include "engine/RuntimeInitialize.h"
@@ -56,6 +68,11 @@ struct Options {
     std::string scene = "Boot";
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
+    bool verbose = false;
+    bool autoplay = false;
+    int32_t planets = 1;
+    int32_t untilMission = 0;
+    bool framesGiven = false;
 };
 
 // Whole numbers from `low` to `high`, in decimal.
@@ -101,8 +118,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_option("--content-dir", options.contentDir, "content folder to run instead of the build's")
         ->check(CLI::ExistingDirectory);
     app.add_option("--scene", options.scene, "first scene to load")->capture_default_str();
+    app.add_flag("--autoplay", options.autoplay, "let the pilot play through planets with a player's touches");
+    app.add_option("--planets", options.planets, "planets the pilot plays through (with --autoplay)")
+        ->check(WholeNumber(1, 1000))
+        ->capture_default_str();
+    app.add_option("--until-mission", options.untilMission,
+                   "with --autoplay, also stop once the mission panel shows this mission number")
+        ->check(WholeNumber(1, 100000));
+    app.add_flag("--verbose", options.verbose, "also print every log line (they always go to outpost.log in the data folder)");
     try {
         app.parse(argc, argv);
+        options.framesGiven = app.count("--frames") > 0;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
@@ -117,24 +143,24 @@ int ContentFailure(const char* when) {
     return 1;
 }
 
-// Prints every phase change with the game time and the saved planet.
-engine::Subscription PrintPhases() {
-    return FSMManager::onGamePhaseChanged.Subscribe([](GamePhase _Old, GamePhase _New) {
-        SaveManager* save = SingletonMB<SaveManager>::Instance();
-        std::printf("  t=%.2fs phase %s -> %s (planet %d)\n", static_cast<double>(engine::Time::GameTime()),
-                    ToString(_Old), ToString(_New), save ? save->GetLevel() : 0);
-    });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // phases in order with the log lines
-    engine::Debug::SetConsoleEnabled(true);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the story in order with the error lines
     Options options;
     if (std::optional<int> status = ParseOptions(argc, argv, options)) return *status;
     if (options.contentDir) engine::Content::SetRoot(*options.contentDir);
     if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+    // Every line to the log file; the console shows errors, or everything with --verbose.
+    engine::Debug::SetConsoleEnabled(options.verbose);
+    const std::string logPath = engine::Application::PersistentDataPath() + "/outpost.log";
+    std::shared_ptr<outpost::console::LogFile> logFile = outpost::console::LogFile::Open(logPath);
+    if (logFile) engine::Debug::AddSink(logFile);
+    std::shared_ptr<outpost::console::ConsoleProblems> problems;
+    if (!options.verbose) {
+        problems = std::make_shared<outpost::console::ConsoleProblems>(false);
+        engine::Debug::AddSink(problems);
+    }
 
     // Headless, the platform's timers (request time-outs, retry waits) run on the frames'
     // clock, so a run of N frames sees the same remote start-up whatever the machine's speed.
@@ -166,8 +192,8 @@ int main(int argc, char** argv) {
     Nuvio::Sdk::Foundation::SdkStartup::RegisterRuntimeCallbacks();
     engine::RuntimeInitialize::Run(engine::RuntimeInitializeLoadType::BeforeSceneLoad);
 
-    std::printf("Outpost: content %s, data %s, seed %u\n", engine::Content::Root().c_str(),
-                engine::Application::PersistentDataPath().c_str(), options.seed);
+    std::printf("Outpost: content %s, data %s, seed %u, log %s\n", engine::Content::Root().c_str(),
+                engine::Application::PersistentDataPath().c_str(), options.seed, logFile ? logPath.c_str() : "none");
     if (!engine::SceneManager::LoadScene(options.scene) || engine::ContentLog::ErrorCount() > 0)
         return ContentFailure(("loading scene " + options.scene).c_str());
     engine::RuntimeInitialize::Run(engine::RuntimeInitializeLoadType::AfterSceneLoad);
@@ -175,12 +201,29 @@ int main(int argc, char** argv) {
     std::printf("Scene %s: running at most %d frames", engine::SceneManager::ActiveSceneName().c_str(), options.frames);
     if (options.seconds) std::printf(" or %.2f s", *options.seconds);
     std::printf(" headless at %d fps\n", static_cast<int>(1.0 / runtime.DefaultFrameTime() + 0.5));
-    engine::Subscription phases = PrintPhases();
+    auto story = std::make_unique<outpost::console::GameStory>();
+    std::unique_ptr<outpost::autoplay::Pilot> pilot;
+    if (options.autoplay) {
+        engine::Screen::SetResolution(1080, 1920);
+        outpost::autoplay::Pilot::Options pilotOptions;
+        pilotOptions.planets = options.planets;
+        pilotOptions.untilMission = options.untilMission;
+        pilotOptions.seed = options.seed;
+        pilotOptions.trace = std::getenv("OUTPOST_AUTOPLAY_TRACE") != nullptr;
+        pilot = std::make_unique<outpost::autoplay::Pilot>(engine::ScriptedInput::Install(), pilotOptions);
+        if (!options.framesGiven) options.frames = std::numeric_limits<int32_t>::max();
+        std::printf("Autoplay: %d planet(s), seed %u\n", options.planets, options.seed);
+    }
     const auto pacingStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration paced{};
     for (int32_t i = 0; i < options.frames && !runtime.QuitRequested(); ++i) {
         if (options.seconds && engine::Time::TimeAsDouble() >= *options.seconds) break;
         runtime.Step();
+        story->Frame();
+        if (pilot) {
+            pilot->Frame();
+            if (pilot->Done()) break;
+        }
         const auto frame = std::chrono::duration_cast<platform::Duration>(
             std::chrono::duration<double>(engine::Time::UnscaledDeltaTime()));
         // While the remote layer starts, its requests run for real on other threads: the
@@ -192,8 +235,26 @@ int main(int argc, char** argv) {
         }
         clock->Advance(frame);
     }
-    phases.Unsubscribe();
+    story.reset();
     if (engine::ContentLog::ErrorCount() > 0) return ContentFailure("while running");
+    int status = 0;
+    if (pilot) {
+        if (pilot->Stuck()) {
+            std::fprintf(stderr, "outpost: autoplay %s; stopping\n", pilot->StuckMessage().c_str());
+            status = 1;
+        } else if (!pilot->Done()) {
+            std::fprintf(stderr, "outpost: autoplay finished %d of %d planet(s) before the run's end\n",
+                         pilot->PlanetsFinished(), options.planets);
+            status = 1;
+        } else if (pilot->ReachedMission()) {
+            std::printf("Autoplay: reached mission %d, %d planet(s) finished, %d rewarded video(s)\n",
+                        pilot->MissionNumber(), pilot->PlanetsFinished(), pilot->VideosWatched());
+        } else {
+            std::printf("Autoplay: %d planet(s) finished, %d rewarded video(s)\n", pilot->PlanetsFinished(),
+                        pilot->VideosWatched());
+        }
+        pilot.reset();
+    }
 
     std::printf("Done: %d frames, %.2f s of game time\n", engine::Time::FrameCount(),
                 static_cast<double>(engine::Time::GameTime()));
@@ -210,5 +271,7 @@ int main(int argc, char** argv) {
     runtime.Quit();
     Nuvio::Sdk::Foundation::SdkStartup::Shutdown();
     platform::IClock::SetDefault(nullptr);
-    return 0;
+    if (problems) engine::Debug::RemoveSink(problems);
+    if (logFile) engine::Debug::RemoveSink(logFile);
+    return status;
 }

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <limits>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -232,6 +235,39 @@ std::vector<FileEntry> Files::List(const std::string& directory, const std::stri
     }
     std::sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) { return a.path < b.path; });
     return entries;
+}
+
+bool Files::IsTemporaryName(std::string_view name, int64_t* pid) {
+    constexpr std::string_view mark = ".tmp-";
+    size_t at = name.rfind(mark);
+    if (at == std::string_view::npos || at == 0) return false;
+    std::string_view rest = name.substr(at + mark.size());
+    size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    auto digits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::string_view writer = rest.substr(0, dash);
+    if (!digits(writer) || !digits(rest.substr(dash + 1)) || writer.size() > 18) return false;
+    if (pid) std::from_chars(writer.data(), writer.data() + writer.size(), *pid);
+    return true;
+}
+
+std::vector<std::string> Files::ClearTemporaryLeftovers(const std::string& directory) {
+    std::vector<std::string> removed;
+    if (!DirectoryExists(directory)) return removed;
+    const int64_t self = static_cast<int64_t>(::getpid());
+    for (const FileEntry& entry : List(directory, "*.tmp-*", true)) {
+        int64_t writer = 0;
+        if (!IsTemporaryName(FileName(entry.path), &writer)) continue;
+        if (writer == self) continue;
+        // The writer may still be running (and about to rename it): only a gone process's file goes.
+        if (writer > 0 && writer <= std::numeric_limits<pid_t>::max() &&
+            (::kill(static_cast<pid_t>(writer), 0) == 0 || errno != ESRCH))
+            continue;
+        if (Delete(entry.path)) removed.push_back(entry.path);
+    }
+    return removed;
 }
 
 std::string Files::Combine(std::string_view a, std::string_view b) {

@@ -64,6 +64,15 @@ public:
     static std::vector<FileEntry> List(const std::string& directory, const std::string& pattern = "*",
                                        bool includeSubdirectories = false);
 
+    // Removes the temporary files that atomic writes left under `directory` (and its
+    // subdirectories) when their process died between the write and the rename. Only names of
+    // the atomic-write form ("<file>.tmp-<pid>-<n>") whose process is gone are removed: this
+    // process's own and a live process's may still be renamed into place. Returns the paths
+    // removed; a missing directory has none.
+    static std::vector<std::string> ClearTemporaryLeftovers(const std::string& directory);
+    // True when `name` (a file name) has the atomic-write temporary form; `pid` gets its writer.
+    static bool IsTemporaryName(std::string_view name, int64_t* pid = nullptr);
+
     static std::string Combine(std::string_view a, std::string_view b);
     static std::string DirectoryOf(const std::string& path);
     static std::string FileName(const std::string& path);

@@ -183,7 +183,13 @@ SaveValue DecodeValue(const std::string& key, const nlohmann::json& entry) {
 SaveFileStore::SaveFileStore(std::string rootDirectory) : SaveFileStore(std::move(rootDirectory), Options()) {}
 
 SaveFileStore::SaveFileStore(std::string rootDirectory, Options options)
-    : m_root(std::move(rootDirectory)), m_options(std::move(options)) {}
+    : m_root(std::move(rootDirectory)), m_options(std::move(options)) {
+    // A leftover that cannot be removed (a read-only folder) is harmless: the next open tries again.
+    try {
+        if (!m_root.empty()) m_clearedLeftovers = Files::ClearTemporaryLeftovers(m_root);
+    } catch (const FileError&) {
+    }
+}
 
 std::string SaveFileStore::FullPath(std::string_view path) const { return Files::Combine(m_root, NormalizedKey(path)); }
 

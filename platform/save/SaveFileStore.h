@@ -31,10 +31,14 @@ public:
         std::function<void(const std::string& temporaryPath)> beforeCommit;
     };
 
+    // Opening the folder clears the temporary files that writes interrupted by a crash left
+    // behind (see Files::ClearTemporaryLeftovers); the saved files themselves are untouched.
     explicit SaveFileStore(std::string rootDirectory);
     SaveFileStore(std::string rootDirectory, Options options);
 
     const std::string& RootDirectory() const { return m_root; }
+    // The leftovers removed when the folder was opened (full paths).
+    const std::vector<std::string>& ClearedLeftovers() const { return m_clearedLeftovers; }
     // The absolute path of a file; paths that are absolute or climb out ("..") are refused.
     std::string FullPath(std::string_view path) const;
 
@@ -73,6 +77,7 @@ private:
 
     std::string m_root;
     Options m_options;
+    std::vector<std::string> m_clearedLeftovers;
     mutable std::mutex m_mutex;
     std::map<std::string, Values> m_cache;
 };

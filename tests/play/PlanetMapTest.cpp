@@ -108,9 +108,10 @@ TEST_F(PlanetMapTest, AFreshInstallWithTheInitialMapFliesFromBehindPlanetOneThen
         EXPECT_FLOAT_EQ(label->GetTransform()->Position().x, p.x < 0 ? game->m_MetaPlanetNameXOffset : -game->m_MetaPlanetNameXOffset);
     }
     EXPECT_EQ(game->m_MetaPlanetLabels[0]->m_PlanetNameText->GetText(), "1.Ferra");
-    // The planet list starts over: planet 3 looks like planet 1.
-    EXPECT_EQ(game->m_MetaPlanets[2]->GetGameObject()->Name(), "MetaPlanet_1");
+    // The planet list starts over: planet 4 looks like planet 1.
     EXPECT_EQ(game->m_MetaPlanets[1]->GetGameObject()->Name(), "MetaPlanet_2");
+    EXPECT_EQ(game->m_MetaPlanets[2]->GetGameObject()->Name(), "MetaPlanet_3");
+    EXPECT_EQ(game->m_MetaPlanets[3]->GetGameObject()->Name(), "MetaPlanet_1");
 
     // Eight links, none travelled, each a ribbon of four vertices.
     ASSERT_EQ(game->m_MetaPlanetLinks.size(), 8u);
@@ -221,7 +222,7 @@ TEST_F(PlanetMapTest, ArrivingAtPlanetThreeReachesTheFirstTwoScrollsBackToItAndF
 
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 900));
     EXPECT_EQ(Save()->GetLevel(), 3);
-    EXPECT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");  // the list of two starts over
+    EXPECT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet3");
     EXPECT_EQ(engine::Object::FindObjectsOfType<Level>(true).size(), 1u);
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
@@ -285,11 +286,11 @@ TEST_F(PlanetMapTest, WithoutAShipTemplateTheMapStillFadesToTheNextPlanetAndSays
         EXPECT_FLOAT_EQ(label->GetTransform()->Position().x, -Game()->m_MetaPlanetNameXOffset);
 
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 900));
-    EXPECT_EQ(m_Phases.back(), "LOADING->GAME");
+    EXPECT_EQ(m_Phases.back(), "START_TRANSITION->GAME");  // planet 3 opens with its camera move
     EXPECT_FALSE(Ship());
     EXPECT_EQ(m_Log.Count("GameManager: m_MetaSpaceShip is not set or has no MetaSpaceShip"), 1u);
     EXPECT_EQ(Save()->GetLevel(), 3);
-    EXPECT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
+    EXPECT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet3");
 }
 
 // Each planet's mini-map lights the zones of the bubbles inflated in the save, the islets

@@ -46,8 +46,9 @@ TEST_F(GameManagerTest, TheSavedLevelPicksThePlanetItsMissionStartAndItsMusicAnd
         int32_t saved, levelIndex, worldIndex, legacyStart;
         const char* music;
     };
-    for (const Case& c : {Case{1, 0, 0, 0, "MainLoop_1"}, Case{2, 1, 1, 11, "MainLoop_2"}, Case{3, 2, 0, 24, "MainLoop_1"},
-                          Case{4, 3, 1, 35, "MainLoop_2"}, Case{7, 6, 0, 72, "MainLoop_1"}}) {
+    // Three planets of 11, 13 and 14 missions.
+    for (const Case& c : {Case{1, 0, 0, 0, "MainLoop_1"}, Case{2, 1, 1, 11, "MainLoop_2"}, Case{3, 2, 2, 24, "MainLoop_1"},
+                          Case{4, 3, 0, 38, "MainLoop_2"}, Case{7, 6, 0, 76, "MainLoop_1"}}) {
         SCOPED_TRACE("saved level " + std::to_string(c.saved));
         GameManager::LevelChoice choice;
         ASSERT_TRUE(Game()->ChooseLevel(c.saved, choice));
@@ -131,8 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{1, "Planet1", 1, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->GAME"}},
         // After the 11 missions of planet 1 (the migrated number counts as started).
         LoadCase{2, "Planet2", 12, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
-        // Past the end of the list: planet 1 again, after the 11 + 13 missions of the first round.
-        LoadCase{3, "Planet1", 25, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->GAME"}}),
+        LoadCase{3, "Planet3", 25, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
+        // Past the end of the list: planet 1 again, after the 11 + 13 + 14 missions of the first round.
+        LoadCase{4, "Planet1", 39, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->GAME"}}),
     [](const ::testing::TestParamInfo<LoadCase>& _Info) { return "Level" + std::to_string(_Info.param.savedLevel); });
 
 TEST_F(GameManagerTest, RemoteVariablesReadyAtBootLaunchAtOnce) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -134,6 +136,50 @@ TEST(SaveFileStoreTest, AKillBetweenWriteAndRenameLeavesTheOldFile) {
     SaveFileStore after(dir.Path(), NoFsync());
     after.LoadIntoCache(c_player);
     EXPECT_EQ(after.Load("Level", c_player).Get<int32_t>(), 5);
+}
+
+// The pid of a process that has ended (and been reaped).
+int64_t GoneProcess() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(SaveFileStoreTest, OpeningTheFolderClearsADeadWritersTemporaryFilesOnly) {
+    TempDir dir;
+    {
+        SaveFileStore store(dir.Path(), NoFsync());
+        store.Save("Level", int32_t{5}, c_player);
+        store.StoreCachedFile(c_player);
+    }
+    const std::string gone = std::to_string(GoneProcess());
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> leftovers = {"Save/Player.es3.tmp-" + gone + "-11", "Save/Level.es3.tmp-" + gone + "-2",
+                                                "Save/Deep/Other.es3.tmp-" + gone + "-1"};
+    // Ours may be a write in flight; pid 1 is alive; the rest only look alike.
+    const std::vector<std::string> kept = {"Save/Player.es3",           "Save/Player.es3.tmp-" + self + "-3",
+                                           "Save/Player.es3.tmp-1-4",   "Save/Player.es3.tmp-" + gone,
+                                           "Save/Notes.tmp-old-copy",   "Save/.tmp-" + gone + "-1",
+                                           "Save/Player.es3.tmp-" + gone + "-x"};
+    for (const auto& path : leftovers) Files::WriteText(Files::Combine(dir.Path(), path), "{\"format\":\"outpost-save\"");
+    for (size_t i = 1; i < kept.size(); ++i) Files::WriteText(Files::Combine(dir.Path(), kept[i]), "keep");
+
+    SaveFileStore store(dir.Path(), NoFsync());
+    EXPECT_EQ(store.ClearedLeftovers().size(), leftovers.size());
+    for (const auto& path : leftovers) EXPECT_FALSE(Files::Exists(Files::Combine(dir.Path(), path))) << path;
+    for (const auto& path : kept) EXPECT_TRUE(Files::Exists(Files::Combine(dir.Path(), path))) << path;
+    store.LoadIntoCache(c_player);
+    EXPECT_EQ(store.Load("Level", c_player).Get<int32_t>(), 5);
+}
+
+TEST(SaveFileStoreTest, AFolderThatDoesNotExistYetOpensEmpty) {
+    TempDir dir;
+    SaveFileStore store(Files::Combine(dir.Path(), "not/yet"), NoFsync());
+    EXPECT_TRUE(store.ClearedLeftovers().empty());
+    store.Save("Level", int32_t{1}, c_player);
+    EXPECT_TRUE(store.StoreCachedFile(c_player));
 }
 
 TEST(SaveFileStoreTest, ACorruptFileIsReportedAndKeptAside) {

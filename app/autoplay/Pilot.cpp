@@ -1,0 +1,488 @@
+#include "app/autoplay/Pilot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "app/console/GameStory.h"
+#include "engine/GameObject.h"
+#include "engine/Input/ScriptedInput.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/CanvasGroup.h"
+#include "engine/UI/Text.h"
+#include "engine/UI/UIInspector.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshPath.h"
+#include "framework/Flow/FSMManager.h"
+#include "gameplay/missions/GoalArrow.h"
+#include "gameplay/missions/GoalStep.h"
+#include "gameplay/missions/Level.h"
+#include "gameplay/player/Currency.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/NeedCurrency.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/GenerateCurrency.h"
+#include "gameplay/world/GrindCurrency.h"
+#include "gameplay/world/Revivable.h"
+#include "platform/ads/MediationPlugin.h"
+#include "platform/ads/ScriptableMediationPlugin.h"
+#include "ui/CurrencyLine.h"
+#include "ui/GoalView.h"
+#include "ui/Views/IView.h"
+#include "ui/World/RVButtonUI.h"
+#include "ui/World/WorldBonusUI.h"
+#include "ui/World/WorldButtonUI.h"
+#include "ui/World/WorldUpgradeUI.h"
+
+namespace outpost::autoplay {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// The joystick's ring on the HUD's reference screen, and how far a full push drags.
+constexpr Vector2 c_Ring{540.0f, 400.0f};
+constexpr float c_Push = 200.0f;
+// Game seconds between two decisions while nothing calls for one sooner.
+constexpr double c_DecisionPeriod = 0.25;
+// Game seconds a task may last before the pilot looks again from scratch.
+constexpr double c_TaskLimit = 20.0;
+
+float Flat(const Vector3& _A, const Vector3& _B) { return Vector2(_B.x - _A.x, _B.z - _A.z).Magnitude(); }
+
+double Now() { return engine::Time::TimeAsDouble(); }
+
+Player* Astronaut() { return SingletonMB<Player>::Instance(); }
+
+// A screen's view, found by its object's name, when it is showing.
+bool ScreenShown(const std::string& _Name) {
+    engine::GameObject* object = engine::GameObject::Find(_Name);
+    if (!object || !object->ActiveInHierarchy()) return false;
+    IView* view = object->GetComponent<IView>();
+    return view && view->IsVisible();
+}
+
+// What the mission panel says, on one line.
+std::string PanelText() {
+    GoalView* panel = SingletonMB<GoalView>::Instance();
+    if (!panel || !panel->IsVisible() || !panel->m_GoalText) return std::string();
+    return outpost::console::GameStory::OneLine(panel->m_GoalText->GetText());
+}
+
+bool Contains(const std::string& _Text, const char* _Word) {
+    std::string lower = _Text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find(_Word) != std::string::npos;
+}
+
+// The path of names of a UI object, as a finger's tap names it.
+std::string PathOf(engine::GameObject* _Object) {
+    std::string path;
+    for (engine::Transform* at = _Object->GetTransform(); at; at = at->Parent())
+        path = at->GetGameObject()->Name() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+bool Shown(WorldButtonUI* _Button) {
+    return _Button->IsVisible() && _Button->GetGameObject()->ActiveInHierarchy() && _Button->m_Button &&
+           _Button->m_Button->Interactable() && _Button->m_CanvasGroup && _Button->m_CanvasGroup->Alpha() > 0.99f;
+}
+
+size_t RewardedShows() {
+    auto plugin = std::dynamic_pointer_cast<platform::ScriptableMediationPlugin>(platform::MediationPlugin::Instance());
+    return plugin ? plugin->CountCalls("Show Rewarded") : 0;
+}
+
+// The resource of a panel text's inline icon ("Collect 12 Wood" from "<sprite name="Wood">").
+bool CollectAsk(const std::string& _Panel, std::string& _Key, int32_t& _Count) {
+    if (!Contains(_Panel, "collect") && !Contains(_Panel, "bring")) return false;
+    std::string raw;
+    if (GoalView* panel = SingletonMB<GoalView>::Instance(); panel && panel->m_GoalText) raw = panel->m_GoalText->GetText();
+    const size_t name = raw.find("name=\"");
+    if (name == std::string::npos) return false;
+    const size_t close = raw.find('"', name + 6);
+    _Key = raw.substr(name + 6, close - name - 6);
+    _Count = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(raw[i]))) {
+            _Count = std::atoi(raw.c_str() + i);
+            break;
+        }
+    }
+    return _Count > 0;
+}
+
+}  // namespace
+
+Pilot::Pilot(std::shared_ptr<engine::ScriptedInput> _Input, Options _Options)
+    : m_Input(std::move(_Input)), m_Options(_Options), m_Random(_Options.seed) {
+    m_ShowsSeen = RewardedShows();
+}
+
+Pilot::~Pilot() = default;
+
+void Pilot::Print(const std::string& _Line) {
+    if (m_Options.out) std::fprintf(m_Options.out, "  t=%.2fs autoplay: %s\n", Now(), _Line.c_str());
+}
+
+void Pilot::Frame() {
+    if (Done()) return;
+    WatchProgress();
+    if (Done()) return;
+    FSMManager* fsm = SingletonMB<FSMManager>::Instance();
+    const GamePhase phase = fsm ? fsm->CurrentPhase() : GamePhase::INITIALIZE;
+    const bool playing = phase == GamePhase::GAME || phase == GamePhase::WAITING_TO_LAUNCH;
+    Player* player = Astronaut();
+    if (!playing || !player) {
+        if (m_FingerDown) Release();
+        m_Task = Task::None;
+        return;
+    }
+    if (!m_Input->Idle()) return;
+    if (player->IsBlocked()) {  // a camera pan or a screen holds the astronaut
+        if (m_FingerDown) Release();
+        if (Now() - m_LastDecision >= c_DecisionPeriod) {
+            m_LastDecision = Now();
+            HandleScreens();
+        }
+        return;
+    }
+    if (m_Task != Task::None) {
+        Steer();
+        if (m_Task != Task::None && Now() - m_LastDecision < c_DecisionPeriod) return;
+    }
+    if (Now() - m_LastDecision < c_DecisionPeriod) return;
+    m_LastDecision = Now();
+    Decide();
+}
+
+void Pilot::WatchProgress() {
+    FSMManager* fsm = SingletonMB<FSMManager>::Instance();
+    const int32_t phase = fsm ? static_cast<int32_t>(fsm->CurrentPhase()) : -1;
+    if (phase != m_Phase) {
+        if (m_Phase == static_cast<int32_t>(GamePhase::WAITING_TO_LAUNCH) && phase == static_cast<int32_t>(GamePhase::LAUNCH)) {
+            ++m_PlanetsFinished;
+            Print("planet finished (" + std::to_string(m_PlanetsFinished) + " of " + std::to_string(m_Options.planets) + ")");
+        }
+        m_Phase = phase;
+        m_MissionSince = Now();
+    }
+    const size_t shows = RewardedShows();
+    if (shows > m_ShowsSeen) {
+        m_Videos += static_cast<int32_t>(shows - m_ShowsSeen);
+        m_ShowsSeen = shows;
+        Print("rewarded video watched");
+    }
+    Level* level = SingletonMB<Level>::Instance();
+    if (level != m_Level.Get()) {  // a new planet: its offers are new
+        m_Level = engine::Ref<Level>(level);
+        m_Watched.clear();
+    }
+    GoalView* panel = SingletonMB<GoalView>::Instance();
+    std::string mission = PanelText();
+    if (panel && panel->m_MissionLvl && !mission.empty()) {
+        const std::string number = panel->m_MissionLvl->GetText();
+        mission = number + ": " + mission;
+        const size_t digit = number.find_first_of("0123456789");
+        if (digit != std::string::npos) m_MissionNumber = std::atoi(number.c_str() + digit);
+    }
+    if (mission != m_Mission) {
+        m_Mission = mission;
+        m_MissionSince = Now();
+    }
+    const bool waiting = phase == static_cast<int32_t>(GamePhase::GAME) || phase == static_cast<int32_t>(GamePhase::WAITING_TO_LAUNCH);
+    if (waiting && Now() - m_MissionSince > m_Options.stuckSeconds) {
+        GoalStep* step = level ? level->GetCurrentGoal() : nullptr;
+        m_StuckMessage = "stuck for " + std::to_string(static_cast<int>(m_Options.stuckSeconds)) + " s of game time on \"" +
+                         (m_Mission.empty() ? std::string("<no mission shown>") : m_Mission) + "\"" +
+                         (step ? " (" + step->GetGameObject()->Name() + ")" : std::string()) + " in phase " +
+                         ToString(static_cast<GamePhase>(phase));
+        if (m_FingerDown) Release();
+    }
+}
+
+bool Pilot::Tap(const std::string& _Path) {
+    if (!engine::UI::UIInspector::FindUI(_Path)) return false;
+    if (m_FingerDown) Release();
+    return m_Input->Tap(_Path);
+}
+
+bool Pilot::HandleScreens() {
+    const std::string panel = PanelText();
+    if (ScreenShown("DeskView")) {
+        if (Contains(panel, "sell") && Tap("Screens/DeskView/ShopPanel/SellEverythingButton")) {
+            Print("sold the bag at the desk");
+            m_Input->Wait(30);
+            return true;
+        }
+        return Tap("Screens/DeskView/ShopPanel/CloseButton");
+    }
+    if (ScreenShown("RatePopUpView")) return Tap("Screens/RatePopUpView/Panel/NotNowButton");
+    if (ScreenShown("SurveyPopup")) return Tap("Screens/SurveyPopup/Panel/CloseButton");
+    if (ScreenShown("SettingsView")) return Tap("Screens/SettingsView/Panel/CloseButton");
+    if (ScreenShown("NoInternetView")) return Tap("Screens/NoInternetView/Panel/RetryButton");
+    return false;
+}
+
+bool Pilot::TapWorldButtons() {
+    const std::string panel = PanelText();
+    for (WorldButtonUI* button : engine::Object::FindObjectsOfType<WorldButtonUI>(false)) {
+        if (!Shown(button)) continue;
+        const bool upgrade = dynamic_cast<WorldUpgradeUI*>(button) != nullptr;
+        const bool video = dynamic_cast<RVButtonUI*>(button) != nullptr || dynamic_cast<WorldBonusUI*>(button) != nullptr;
+        if (upgrade && !Contains(panel, "upgrade")) continue;
+        if (video) {
+            // One video per offer and planet: the game offers them, the pilot takes each once.
+            const std::string key = PathOf(button->GetGameObject());
+            if (m_Watched.count(key)) continue;
+            m_Watched.insert(key);
+        }
+        if (!upgrade && !video && !Contains(panel, "assign") && !Contains(panel, "worker")) continue;
+        if (Tap(PathOf(button->m_Button->GetGameObject()))) {
+            Print(std::string(upgrade ? "tapped an upgrade" : video ? "tapped a video offer" : "tapped a world button") + " (" +
+                  button->GetGameObject()->Name() + ")");
+            m_Input->Wait(20);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Pilot::ArrowTarget(Vector3& _Target) const {
+    // The arrow the player sees over the mission's target.
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    Player* player = Astronaut();
+    for (GoalArrow* arrow : engine::Object::FindObjectsOfType<GoalArrow>(false)) {
+        const Vector3 at = arrow->GetTransform()->Position();
+        const float d = player ? Flat(player->GetTransform()->Position(), at) : 0.0f;
+        if (d < best) {
+            best = d;
+            _Target = at;
+            found = true;
+        }
+    }
+    return found;
+}
+
+NeedCurrency* Pilot::NeedNear(const Vector3& _Target) const {
+    NeedCurrency* best = nullptr;
+    float bestDistance = 9.0f;
+    for (NeedCurrency* need : engine::Object::FindObjectsOfType<NeedCurrency>(false)) {
+        if (!need->IsEnabled() || need->IsValidated()) continue;
+        const float d = Flat(need->GetTransform()->Position(), _Target);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = need;
+        }
+    }
+    return best;
+}
+
+bool Pilot::MissingResource(std::string& _Key, int32_t& _Count) const {
+    Player* player = Astronaut();
+    PlayerStack* stack = player ? player->m_Stack.Get() : nullptr;
+    if (!stack) return false;
+    // A collect mission names the resource in its text.
+    const std::string panel = PanelText();
+    std::string key;
+    int32_t count = 0;
+    if (CollectAsk(panel, key, count)) {
+        _Key = key;
+        _Count = count;
+        // A delivery ("Bring 3 Food") is carried to its target once the bag holds it.
+        if (Contains(panel, "bring")) {
+            for (const engine::Ref<CurrencyData>& data : SingletonMB<Level>::Instance()->m_LevelCurrencies)
+                if (data && data->m_SaveKey == key && stack->GetCurrencyCount(data.Get()) >= count) return false;
+        }
+        return !stack->IsMaxCapacity();
+    }
+    // A payment: the need gauge near the arrow shows what is still missing.
+    Vector3 target;
+    if (!ArrowTarget(target)) return false;
+    NeedCurrency* need = NeedNear(target);
+    if (!need) return false;
+    for (const NeedCurrency::Need& n : need->m_Needs) {
+        if (!n.m_Data || n.IsValidated()) continue;
+        // Enough for the whole need before going to pay, unless the bag is full: one trip.
+        const int32_t carried = stack->GetCurrencyCount(n.m_Data.Get());
+        if (carried < n.GetRemCount() && !stack->IsMaxCapacity()) {
+            _Key = n.m_Data->m_SaveKey;
+            _Count = n.GetRemCount();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Pilot::FindSource(const std::string& _Key, Vector3& _Where, float& _Stop) {
+    Player* player = Astronaut();
+    const Vector3 from = player->GetTransform()->Position();
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    auto consider = [&](const Vector3& _At, float _StopAt) {
+        const float d = Flat(from, _At);
+        if (d < best) {
+            best = d;
+            _Where = _At;
+            _Stop = _StopAt;
+            found = true;
+        }
+    };
+    // Loose items first: they are on the way.
+    for (Currency* item : engine::Object::FindObjectsOfType<Currency>(false))
+        if (!item->IsCollected() && item->m_CurrencyData && item->m_CurrencyData->m_SaveKey == _Key)
+            consider(item->GetTransform()->Position(), 0.2f);
+    if (found && best < 6.0f) return true;
+    for (GrindCurrency* node : engine::Object::FindObjectsOfType<GrindCurrency>(false)) {
+        if (!node->m_CurrencyData || node->m_CurrencyData->m_SaveKey != _Key) continue;
+        if (!node->m_Revivable || !node->m_Revivable->IsRevived() || !node->CanBeGrinded()) continue;
+        consider(node->GetTriggerPosition(), 1.2f);
+    }
+    for (GenerateCurrency* machine : engine::Object::FindObjectsOfType<GenerateCurrency>(false)) {
+        if (!machine->m_CurrencyData || machine->m_CurrencyData->m_SaveKey != _Key) continue;
+        if (!machine->IsGenerating() || machine->m_Count <= 0) continue;
+        consider(machine->GetTransform()->Position(), 0.3f);
+    }
+    return found;
+}
+
+void Pilot::Decide() {
+    if (HandleScreens()) return;
+    if (TapWorldButtons()) return;
+    Player* player = Astronaut();
+    const Vector3 at = player->GetTransform()->Position();
+    std::string key;
+    int32_t count = 0;
+    if (MissingResource(key, count)) {
+        Vector3 source;
+        float stop = 0.5f;
+        if (FindSource(key, source, stop)) {
+            if (m_Task != Task::Harvest || Flat(source, m_Destination) > 0.5f) WalkTo(source, stop, Task::Harvest);
+            return;
+        }
+    }
+    Vector3 target;
+    if (ArrowTarget(target)) {
+        Vector3 spot = target;
+        if (NeedCurrency* need = NeedNear(target)) spot = need->GetTransform()->Position();
+        if (Flat(at, spot) > 0.6f) {
+            if (m_Task != Task::Pay || Flat(spot, m_Destination) > 0.5f) WalkTo(spot, 0.4f, Task::Pay);
+            return;
+        }
+        // On the spot: stand still while it pays.
+        if (m_FingerDown) Release();
+        m_Task = Task::None;
+        return;
+    }
+    // Nothing pointed at: pick up what lies around, or stand.
+    Vector3 item;
+    float stop = 0.2f;
+    float best = 12.0f;
+    bool any = false;
+    for (Currency* loose : engine::Object::FindObjectsOfType<Currency>(false)) {
+        if (loose->IsCollected()) continue;
+        const float d = Flat(at, loose->GetTransform()->Position());
+        if (d < best) {
+            best = d;
+            item = loose->GetTransform()->Position();
+            any = true;
+        }
+    }
+    if (any) {
+        WalkTo(item, stop, Task::Pickup);
+        return;
+    }
+    if (m_FingerDown) Release();
+    m_Task = Task::None;
+}
+
+void Pilot::WalkTo(const Vector3& _Point, float _Stop, Task _Task) {
+    if (m_Options.trace) {
+        static const char* const names[] = {"none", "walk", "harvest", "pay", "pickup"};
+        char line[160];
+        std::snprintf(line, sizeof line, "%s at (%.1f, %.1f)", names[static_cast<int>(_Task)], static_cast<double>(_Point.x),
+                      static_cast<double>(_Point.z));
+        Print(line);
+    }
+    m_Destination = _Point;
+    m_Stop = _Stop;
+    m_Task = _Task;
+    m_TaskStarted = Now();
+    m_LastMoved = Now();
+    m_LastPosition = Astronaut()->GetTransform()->Position();
+    m_Detour = 0;
+    Steer();
+}
+
+void Pilot::Steer() {
+    Player* player = Astronaut();
+    const Vector3 at = player->GetTransform()->Position();
+    if (Flat(at, m_Destination) <= m_Stop || Now() - m_TaskStarted > c_TaskLimit) {
+        Release();
+        m_Task = Task::None;
+        return;
+    }
+    if (Flat(at, m_LastPosition) > 0.3f) {
+        m_LastPosition = at;
+        m_LastMoved = Now();
+    }
+    // The way there: the walkable ground's shortest route, its next corner.
+    Vector3 next = m_Destination;
+    engine::NavMeshHit from, to;
+    if (engine::NavMesh::SamplePosition(at, from, 2.0f, engine::NavMesh::AllAreas) &&
+        engine::NavMesh::SamplePosition(m_Destination, to, 4.0f, engine::NavMesh::AllAreas)) {
+        // As near as the ground goes (a node over water, a spot on an obstacle): there.
+        if (Flat(at, to.position) <= std::max(m_Stop, 0.4f) && Flat(to.position, m_Destination) > m_Stop) {
+            Release();
+            m_Task = Task::None;
+            return;
+        }
+        engine::NavMeshPath path;
+        engine::NavMesh::CalculatePath(from.position, to.position, engine::NavMesh::AllAreas, path);
+        for (const Vector3& corner : path.Corners()) {
+            if (Flat(at, corner) > 0.5f) {
+                next = corner;
+                break;
+            }
+        }
+    }
+    Vector2 direction(next.x - at.x, next.z - at.z);
+    // Held against something for a second: sidestep one way, then the other.
+    if (Now() - m_LastMoved > 1.0) {
+        m_Detour = (m_Detour + 1) % 4;
+        m_LastMoved = Now();
+        if (m_Detour != 0) {
+            const float side = (m_Random() & 1u) ? 1.0f : -1.0f;
+            direction = Vector2(-direction.y * side, direction.x * side);
+        }
+    }
+    if (direction.Magnitude() < 1e-4f) return;
+    direction = direction.Normalized();
+    const Vector2 stick = c_Ring + direction * c_Push;
+    if (!m_FingerDown) {
+        m_Input->TouchDown(c_Ring).DragTo(stick, 2);
+        m_FingerDown = true;
+    } else if ((stick - m_Stick).Magnitude() > 8.0f) {
+        m_Input->DragTo(stick, 1);
+    } else {
+        m_Input->Wait(1);
+    }
+    m_Stick = stick;
+}
+
+void Pilot::Release() {
+    if (!m_FingerDown) return;
+    m_Input->TouchUp();
+    m_FingerDown = false;
+}
+
+}  // namespace outpost::autoplay

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+class ScriptedInput;
+}
+class Currency;
+class GrindCurrency;
+class GenerateCurrency;
+class Level;
+class NeedCurrency;
+
+namespace outpost::autoplay {
+
+// A test pilot that plays the game as a player would. It reads only what a player sees:
+// the mission panel (its text, the resources it still asks for), the mission arrow over the
+// target, the HUD's bag counts, the world's visible elements and their gauges and buttons, and
+// the screens by name. It acts only through scripted touches on the engine's input: joystick
+// drags on the HUD and taps on buttons. Its choices depend on nothing but what it sees and
+// its seed, so a run is the same for the same seed.
+//
+// Call Frame() once after every runtime step. It stops (Done()) once it has seen the number of
+// planets asked for take off, or when the game has not moved on for a bounded game time
+// (Stuck(), with a message naming the mission).
+class Pilot {
+public:
+    struct Options {
+        int32_t planets = 1;
+        // When above 0, the run also ends once the mission panel shows this mission number.
+        int32_t untilMission = 0;
+        uint32_t seed = 2024;
+        // Game seconds without a mission done (or a phase change) before giving up.
+        double stuckSeconds = 240.0;
+        // Where the pilot's story goes (null: nowhere).
+        std::FILE* out = stdout;
+        // Also print every walk the pilot starts (what it goes for and where).
+        bool trace = false;
+    };
+
+    Pilot(std::shared_ptr<engine::ScriptedInput> _Input, Options _Options);
+    ~Pilot();
+    Pilot(const Pilot&) = delete;
+    Pilot& operator=(const Pilot&) = delete;
+
+    void Frame();
+
+    bool Done() const { return m_PlanetsFinished >= m_Options.planets || Stuck() || ReachedMission(); }
+    bool ReachedMission() const { return m_Options.untilMission > 0 && m_MissionNumber >= m_Options.untilMission; }
+    // The mission number the panel shows (0 before the first).
+    int32_t MissionNumber() const { return m_MissionNumber; }
+    bool Stuck() const { return !m_StuckMessage.empty(); }
+    const std::string& StuckMessage() const { return m_StuckMessage; }
+    int32_t PlanetsFinished() const { return m_PlanetsFinished; }
+    int32_t VideosWatched() const { return m_Videos; }
+
+private:
+    enum class Task { None, Walk, Harvest, Pay, Pickup };
+
+    void Print(const std::string& _Line);
+    void Decide();
+    bool HandleScreens();
+    bool TapWorldButtons();
+    bool Tap(const std::string& _Path);
+    void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
+    void Steer();
+    void Release();
+    void WatchProgress();
+
+    // What the panel asks for that the bag lacks: a resource's save key and how many.
+    bool MissingResource(std::string& _Key, int32_t& _Count) const;
+    bool FindSource(const std::string& _Key, engine::Vector3& _Where, float& _Stop);
+    NeedCurrency* NeedNear(const engine::Vector3& _Target) const;
+    bool ArrowTarget(engine::Vector3& _Target) const;
+
+    std::shared_ptr<engine::ScriptedInput> m_Input;
+    Options m_Options;
+    std::mt19937 m_Random;
+
+    Task m_Task = Task::None;
+    engine::Vector3 m_Destination;
+    float m_Stop = 0.5f;
+    double m_TaskStarted = 0.0;
+    double m_LastDecision = -1.0;
+    bool m_FingerDown = false;
+    engine::Vector2 m_Stick;
+    engine::Vector3 m_LastPosition;
+    double m_LastMoved = 0.0;
+    int32_t m_Detour = 0;
+
+    std::string m_Mission;
+    double m_MissionSince = 0.0;
+    int32_t m_Phase = -1;
+    int32_t m_PlanetsFinished = 0;
+    int32_t m_MissionNumber = 0;
+    int32_t m_Videos = 0;
+    size_t m_ShowsSeen = 0;
+    std::string m_StuckMessage;
+    engine::Ref<Level> m_Level;
+    std::set<std::string> m_Watched;  // video offers taken on this planet
+};
+
+}  // namespace outpost::autoplay

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/Pilot.h"
+#include "engine/Debug.h"
+#include "engine/Input/ScriptedInput.h"
+#include "engine/Time.h"
+#include "engine/rendering/Screen.h"
+#include "framework/Flow/FSMManager.h"
+#include "framework/Save/SaveManager.h"
+#include "platform/io/Files.h"
+#include "platform/save/SaveFileStore.h"
+#include "sdk/foundation/Orbix/Analytics.h"
+#include "sdk/foundation/Orbix/Internal/Analytics/AnalyticsCore.h"
+#include "support/game/GameSceneFixture.h"
+
+namespace {
+
+// The pilot plays the shipped game from a fresh install, through the real scene and its
+// real input, as `outpost --autoplay` does.
+class AutoplayPlayTest : public outpost::gametest::GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        engine::Screen::SetResolution(1080, 1920);
+        m_Input = engine::ScriptedInput::Install();
+        RemoteReady();
+    }
+    void TearDown() override {
+        m_OnPhase.Unsubscribe();
+        engine::Screen::ResetSettings();
+        GameSceneTest::TearDown();
+    }
+    // Plays until the pilot is done or `_MaxSeconds` of game time have passed.
+    void Play(outpost::autoplay::Pilot::Options _Options, double _MaxSeconds) {
+        _Options.out = nullptr;
+        m_Pilot = std::make_unique<outpost::autoplay::Pilot>(m_Input, _Options);
+        LoadGameScene();
+        const int32_t frames = static_cast<int32_t>(_MaxSeconds * 60.0);
+        for (int32_t i = 0; i < frames && !m_Pilot->Done(); ++i) {
+            RunFrames(1);
+            m_Pilot->Frame();
+        }
+    }
+    // A value of a save file on disk, read as a fresh process would.
+    std::optional<platform::SaveValue> Disk(const std::string& _File, const std::string& _Key) {
+        platform::SaveFileStore disk(Store().RootDirectory());
+        disk.LoadIntoCache(_File);
+        return disk.TryLoad(_Key, _File);
+    }
+    static std::vector<std::string> Progression() {
+        std::vector<std::string> events;
+        for (const auto& e : RavuvEvora::Orbix::Analytics::Core()->Events()) {
+            if (e.Name == "level_started")
+                events.push_back("start " + std::to_string(e.Data["level_id"].get<int32_t>()));
+            else if (e.Name == "level_completed")
+                events.push_back("end " + std::to_string(e.Data["level_id"].get<int32_t>()));
+        }
+        return events;
+    }
+
+    std::shared_ptr<engine::ScriptedInput> m_Input;
+    std::unique_ptr<outpost::autoplay::Pilot> m_Pilot;
+    engine::Subscription m_OnPhase;
+};
+
+TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOnesFirstMissionsInOrderWithTheirSavesOnDisk) {
+    engine::LogCapture log;
+    outpost::autoplay::Pilot::Options options;
+    options.seed = 7;
+    options.untilMission = 4;
+    Play(options, 1200.0);
+    ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
+    ASSERT_TRUE(m_Pilot->ReachedMission()) << "mission " << m_Pilot->MissionNumber();
+    // Each mission began and ended once, in order, and the next one began.
+    EXPECT_EQ(Progression(), (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2", "start 3", "end 3", "start 4"}));
+    // What was paid reaches the disk when the game goes to the background.
+    Save()->OnApplicationPause(true);
+    for (const char* goal : {"Goal_Mission1_InflateNorth", "Goal_Mission2_InflateEast", "Goal_Mission3_RepairBarrage"}) {
+        auto reached = Disk(SaveManager::c_LevelFile, goal);
+        EXPECT_TRUE(reached && reached->Get<bool>()) << goal;
+    }
+    EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{});
+}
+
+TEST_F(AutoplayPlayTest, APilotThatCannotMoveOnStopsAndNamesTheMission) {
+    outpost::autoplay::Pilot::Options options;
+    options.stuckSeconds = 3.0;  // far less than the first bubble takes
+    Play(options, 60.0);
+    ASSERT_TRUE(m_Pilot->Stuck());
+    EXPECT_NE(m_Pilot->StuckMessage().find("Mission 1: Unlock the oxygen bubble"), std::string::npos) << m_Pilot->StuckMessage();
+    EXPECT_NE(m_Pilot->StuckMessage().find("(Mission1_InflateNorth)"), std::string::npos) << m_Pilot->StuckMessage();
+    EXPECT_EQ(m_Pilot->PlanetsFinished(), 0);
+}
+
+}  // namespace

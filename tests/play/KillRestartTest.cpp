@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "framework/Save/SaveManager.h"
+#include "platform/io/Files.h"
+#include "platform/save/SaveFileStore.h"
+#include "support/platform/TempDir.h"
+
+namespace {
+
+using outpost::test::TempDir;
+
+struct ChildRun {
+    std::vector<std::string> lines;
+    bool killed = false;
+    int status = -1;  // the exit status when it was not killed
+};
+
+// Runs `outpost` with the arguments; when `_KillAt` is given, the process is killed with
+// SIGKILL as soon as it prints a line matching it (after `_SkipMatches` earlier matches).
+ChildRun Outpost(const std::vector<std::string>& _Args, const std::optional<std::regex>& _KillAt = std::nullopt,
+            int _SkipMatches = 0) {
+    int pipeFd[2];
+    EXPECT_EQ(::pipe(pipeFd), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFd[1], 1);
+        ::close(pipeFd[0]);
+        ::close(pipeFd[1]);
+        ::setenv("OUTPOST_AUTOPLAY_TRACE", "1", 1);  // the pilot's walks mark the kill points
+        std::vector<char*> argv;
+        std::string binary = OUTPOST_BINARY;
+        argv.push_back(binary.data());
+        std::vector<std::string> args = _Args;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(binary.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFd[1]);
+    ChildRun run;
+    FILE* out = ::fdopen(pipeFd[0], "r");
+    char buffer[4096];
+    int matches = 0;
+    while (std::fgets(buffer, sizeof buffer, out)) {
+        std::string line(buffer);
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        run.lines.push_back(line);
+        if (_KillAt && !run.killed && std::regex_search(line, *_KillAt) && matches++ >= _SkipMatches) {
+            ::kill(child, SIGKILL);
+            run.killed = true;
+        }
+    }
+    std::fclose(out);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+std::string Joined(const ChildRun& _Run) {
+    std::string all;
+    for (const std::string& line : _Run.lines) all += line + "\n";
+    return all;
+}
+
+// What a fresh process would read from the data folder.
+int32_t Saved(const std::string& _Dir, const std::string& _Key, const std::string& _File, int32_t _Default) {
+    platform::SaveFileStore disk(_Dir);
+    disk.LoadIntoCache(_File);
+    auto value = disk.TryLoad(_Key, _File);
+    return value && value->Type() == platform::SaveValueType::Int ? value->Get<int32_t>() : _Default;
+}
+
+// The highest mission number the story printed as begun ("mission N begun").
+int32_t LastMissionBegun(const ChildRun& _Run) {
+    static const std::regex begun("mission ([0-9]+) begun");
+    int32_t last = 0;
+    for (const std::string& line : _Run.lines) {
+        std::smatch m;
+        if (std::regex_search(line, m, begun)) last = std::max(last, std::stoi(m[1]));
+    }
+    return last;
+}
+
+bool Reached(const std::string& _Dir, const std::string& _Goal) {
+    platform::SaveFileStore disk(_Dir);
+    disk.LoadIntoCache(SaveManager::c_LevelFile);
+    auto value = disk.TryLoad("Goal_" + _Goal, SaveManager::c_LevelFile);
+    return value && value->Type() == platform::SaveValueType::Bool && value->Get<bool>();
+}
+
+struct KillPoint {
+    const char* name;
+    const char* line;  // the kill comes when the run prints this
+    int skip;          // ...for the (skip + 1)-th time
+};
+
+// `outpost --autoplay` killed with SIGKILL at one point of planet 1 and started again on the
+// same data folder: the new run goes on from what was saved, finishes the same missions, keeps
+// every mission it had finished and leaves no temporary save file behind.
+class KillRestartTest : public ::testing::TestWithParam<KillPoint> {};
+
+TEST_P(KillRestartTest, AKilledRunStartedAgainGoesOnWithoutLosingWhatWasPaid) {
+    TempDir dir;
+    const std::vector<std::string> run = {"--autoplay", "--until-mission", "4", "--seed", "11", "--data-dir", dir.Path()};
+    const ChildRun killed = Outpost(run, std::regex(GetParam().line), GetParam().skip);
+    ASSERT_TRUE(killed.killed) << "the run never reached the kill point:\n" << Joined(killed);
+    const int32_t missionBefore = LastMissionBegun(killed);
+    ASSERT_GE(missionBefore, 1) << Joined(killed);
+
+    const ChildRun restarted = Outpost(run);
+    const std::string story = Joined(restarted);
+    ASSERT_EQ(restarted.status, 0) << story;
+    EXPECT_NE(story.find("Autoplay: reached mission 4"), std::string::npos) << story;
+    // It resumes at the mission the killed run was on, or later: nothing done is asked again.
+    static const std::regex firstBegun("mission ([0-9]+) begun");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(story, m, firstBegun)) << story;
+    EXPECT_GE(std::stoi(m[1]), missionBefore - 1) << story;
+    for (const char* goal : {"Mission1_InflateNorth", "Mission2_InflateEast", "Mission3_RepairBarrage"})
+        EXPECT_TRUE(Reached(dir.Path(), goal)) << goal;
+    EXPECT_EQ(Saved(dir.Path(), "Level", SaveManager::c_PlayerFile, 1), 1);
+    EXPECT_TRUE(platform::Files::List(dir.Path(), "*.tmp-*", true).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(KillPoints, KillRestartTest,
+                         ::testing::Values(KillPoint{"AsTheSecondMissionBegins", "mission 2 begun", 0},
+                                           KillPoint{"InTheMiddleOfAPayment", "autoplay: pay at", 3},
+                                           KillPoint{"WhileHarvestingForTheThirdMission", "autoplay: harvest at", 40}),
+                         [](const ::testing::TestParamInfo<KillPoint>& _Info) { return std::string(_Info.param.name); });
+
+}  // namespace
