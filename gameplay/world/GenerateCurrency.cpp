@@ -89,7 +89,10 @@ void GenerateCurrency::Awake() {
     }
     if (IAPManager* shop = IAPManager::Instance())
         m_PackListener = shop->onPackBought.Subscribe(
-            [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); });
+            [this](IAPData* _Pack) {
+                OnPackBought(_Pack ? _Pack->m_BundleID : std::string(),
+                             dynamic_cast<IAPData_Bonus_MachineCapacity*>(_Pack) != nullptr);
+            });
     if (BonusManager* bonus = BonusManager::Instance())
         m_PermaBonusListener =
             bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });

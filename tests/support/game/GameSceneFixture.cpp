@@ -19,6 +19,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "flow/Services/ServicesRegistration.h"
+#include "platform/store/ScriptablePurchaseStore.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 
 namespace outpost::gametest {
@@ -30,6 +31,11 @@ void GameSceneTest::SetUp() {
     engine::Resources::UnloadAll();
     engine::Content::ResetRoot();
     engine::ContentLog::ResetErrorCount();
+    // The phone's store answers only when a test lets it (CompleteInitialize): until then the
+    // shop stays closed and no offer pop-up interrupts a test about something else.
+    m_PurchaseStore = std::make_shared<platform::ScriptablePurchaseStore>();
+    m_PurchaseStore->SetInitializeOutcome(platform::ScriptablePurchaseStore::InitializeOutcome::Manual);
+    platform::PurchaseStore::SetInstance(m_PurchaseStore);
     m_PhaseRecorder = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { m_Phases.push_back(std::string(ToString(_Old)) + "->" + ToString(_New)); });
 }
@@ -38,6 +44,8 @@ void GameSceneTest::TearDown() {
     m_PhaseRecorder.Unsubscribe();
     m_Runtime.reset();
     engine::Resources::UnloadAll();
+    platform::PurchaseStore::SetInstance(nullptr);
+    m_PurchaseStore.reset();
     GameTest::TearDown();
 }
 
