@@ -20,6 +20,7 @@
 #include "support/game/GameSceneFixture.h"
 #include "ui/Views/DeskView.h"
 #include "ui/Views/IAPPopUpView.h"
+#include "ui/Views/ProgressionView.h"
 #include "ui/Views/ShopView.h"
 
 namespace {
@@ -147,4 +148,26 @@ TEST_F(ShopPlayTest, UnlockingABubbleBringsATimedOfferOnceTheBubbleHasGrown) {
     EXPECT_FALSE(m_Player->IsBlocked());
     EXPECT_TRUE(IAPManager::IsNoAdsBought());  // the starter pack carries No-Ads
     EXPECT_GE(m_Stack->GetCurrencyCount(Data("Money")), 2000);
+}
+
+TEST_F(ShopPlayTest, BuyingNoAdsSwapsTheNoAdsSlotsAndHidesItsEntriesForGood) {
+    Play();
+    ShopView* shop = ShopView::Instance();
+    ProgressionView* hud = ProgressionView::Instance();
+    EXPECT_TRUE(hud->m_NoAdsButton->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(shop->m_RVTicketsPacks[2]->GetData()->m_BundleID, "rv_tickets_40");
+    Tap("Screens/ProgressionView/ShopButton");
+    RunFrames(30);
+    Tap("Screens/ShopView/NoAdsPack/BuyButton");
+    EXPECT_TRUE(IAPManager::IsNoAdsBought());
+    EXPECT_FALSE(shop->m_NoAdsPack->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(hud->m_NoAdsButton->GetGameObject()->ActiveSelf());
+    // Ticket slot 2 and money slots 3 and 4 sell their No-Ads variants.
+    EXPECT_EQ(shop->m_RVTicketsPacks[2]->GetData()->m_BundleID, "rv_tickets_20_noads");
+    EXPECT_EQ(shop->m_MoneyPacks[3]->GetData()->m_BundleID, "money_pack_noads_1");
+    EXPECT_EQ(shop->m_MoneyPacks[4]->GetData()->m_BundleID, "money_pack_noads_2");
+    // The starter pack no longer shows its No-Ads part.
+    EXPECT_FALSE(shop->m_StarterPack->FindSpot("NoAds")->IsActive());
+    // The No-Ads offer no longer takes an interstitial's place.
+    EXPECT_FALSE(m_Shop->TryToDisplayNoAdsPopup("Interstitial", [] {}));
 }
