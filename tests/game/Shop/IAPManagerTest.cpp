@@ -12,6 +12,8 @@
 #include "monetisation/Shop/DailyRewardData.h"
 #include "monetisation/Shop/IAPData.h"
 #include "monetisation/Shop/IAPManager.h"
+#include "monetisation/Shop/ProcGoldenPackPopUp.h"
+#include "gameplay/missions/GoalStep_AssignWorker.h"
 #include "platform/culture/DateTime.h"
 #include "platform/store/ScriptablePurchaseStore.h"
 #include "support/game/GameTestFixture.h"
@@ -458,4 +460,29 @@ TEST_F(IAPManagerTest, TheGoldenWindowOpensOnceAndRestartsOnTheNextStep) {
     SetWallClock(start + TimeSpan(0, 0, 51, 0));
     Rt().RunFor(0.1);
     EXPECT_FALSE(shop->IsGoldenOfferAvailable());
+}
+
+TEST_F(IAPManagerTest, TheChosenStepsOpenTheGoldenWindowOnceEach) {
+    IAPManager* shop = LoadShop();
+    GoalStep* first;
+    GoalStep* second;
+    {
+        engine::AwakeBatch batch;
+        first = engine::GameObject::Create("Mission4_CollectGold")->AddComponent<GoalStep_AssignWorker>();
+        second = engine::GameObject::Create("Mission9_UseTeleporter")->AddComponent<GoalStep_AssignWorker>();
+        auto* proc = engine::GameObject::Create("GoldenPackOffer")->AddComponent<ProcGoldenPackPopUp>();
+        proc->m_StepsToProc = {first, second};
+    }
+    first->onStepEnded.Invoke(first);
+    Rt().RunFor(2.0);
+    ASSERT_TRUE(shop->IsGoldenOfferAvailable());
+    EXPECT_EQ(shop->PendingPopUpTrigger(), "Mission4_CollectGold");
+    shop->ClosePopUp();
+    // The same step again is no longer heard; the next one restarts the window.
+    SetWallClock(DateTime::UtcNow() + TimeSpan(0, 0, 10, 0));
+    first->onStepEnded.Invoke(first);
+    EXPECT_NEAR(shop->GetGoldenPackRemainingTime().TotalMinutes(), 20.0, 0.1);
+    second->onStepEnded.Invoke(second);
+    EXPECT_NEAR(shop->GetGoldenPackRemainingTime().TotalMinutes(), 30.0, 0.1);
+    EXPECT_FALSE(shop->HasPendingOffer());
 }
