@@ -32,6 +32,7 @@ protected:
 // Every scene, with the templates it places, and every template on its own build without a
 // content problem.
 TEST_F(GameScenesContentTest, EverySceneAndEveryTemplateLoadsWithoutAContentError) {
+    RemoteReady();  // a level template read on its own reads its tunables at creation
     const std::vector<std::string> scenes = SceneNames();
     ASSERT_NE(std::find(scenes.begin(), scenes.end(), "Boot"), scenes.end());
     ASSERT_NE(std::find(scenes.begin(), scenes.end(), "Game"), scenes.end());
