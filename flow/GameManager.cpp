@@ -25,6 +25,7 @@
 #include "framework/Tunables/DVR.h"
 #include "gameplay/missions/Level.h"
 #include "monetisation/Ads/AdManager.h"
+#include "monetisation/Shop/IAPManager.h"
 #include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
@@ -355,6 +356,8 @@ void GameManager::OnNoInternetRetry() {
 void GameManager::SetTutoDone() {
     if (SaveManager* save = m_SaveManager.Get()) save->SetTutoDone(true);
     onTutoDone.Invoke();
+    // The shop sits below this layer: it hears the end of the tutorial from here.
+    if (IAPManager* shop = SingletonMB<IAPManager>::Instance()) shop->OnTutoDone();
 }
 
 std::string GameManager::GetPlanetName(int32_t _LevelIndex) {

@@ -46,7 +46,11 @@ void RefreshButton(GenerateCurrency::BonusButtonState& _State, bool _IsActive, f
 
 void Listen(engine::Subscription& _PackListener, std::function<void(const std::string&, bool)> _OnPackBought,
             engine::Subscription& _PermaBonusListener, std::function<void(const BonusData*)> _OnPermaBonusActivated) {
-    if (IAPManager* shop = IAPManager::Instance()) _PackListener = shop->onPackBought.Subscribe(std::move(_OnPackBought));
+    if (IAPManager* shop = IAPManager::Instance())
+        _PackListener = shop->onPackBought.Subscribe([_OnPackBought = std::move(_OnPackBought)](IAPData* _Pack) {
+            _OnPackBought(_Pack ? _Pack->m_BundleID : std::string(),
+                          dynamic_cast<IAPData_Bonus_MachineCapacity*>(_Pack) != nullptr);
+        });
     if (BonusManager* bonus = BonusManager::Instance())
         _PermaBonusListener = bonus->onPermaBonusActivated.Subscribe(std::move(_OnPermaBonusActivated));
 }

@@ -208,7 +208,8 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     engine::Subscription listener = ship->onStepReached.Subscribe([&reached](int32_t _Step) { reached.push_back(_Step); });
     EXPECT_FALSE(ship->IsRevived());
     // The shop's manager, which the ship asks for the VIP offer.
-    IAPManager* iap = engine::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
+    IAPManager* iap = SingletonMB<IAPManager>::Instance();
+    ASSERT_NE(iap, nullptr);
     m_Stack->GiveCurrency(Data("Stone"), 70);
     m_Stack->GiveCurrency(Data("Gold"), 40);
     BubbleSpot* bubble = Child("NorthWestBubble")->GetComponent<BubbleSpot>();
@@ -239,10 +240,9 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     EXPECT_EQ(reached, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(ship->LastBonusChoiceLevel(), 2);
     ASSERT_EQ(SingletonMB<IAPManager>::Instance(), iap);
-    EXPECT_EQ(iap->VIPPromptCount(), 0);
+    EXPECT_EQ(iap->PendingPopUpTrigger(), "None");
     Seconds(3.2);  // two seconds, then the designer's delay
-    EXPECT_EQ(iap->VIPPromptCount(), 1);
-    EXPECT_EQ(iap->LastVIPPromptTrigger(), "NewSpaceship");
+    EXPECT_EQ(iap->PendingPopUpTrigger(), "NewSpaceship");
     EXPECT_EQ(Save()->GetObjectState("Spaceship", ship->GetGameObject(), false), 2);
     listener.Unsubscribe();
 

@@ -25,6 +25,10 @@ OUTPOST_REGISTER_COMPONENT(ProgressionView)
     engine::MethodRegistry::Register("OnBagButton", &ProgressionView::OnBagButton);
     engine::MethodRegistry::Register("OnSettingsButton", &ProgressionView::OnSettingsButton);
     engine::MethodRegistry::Register("OnShopButton", &ProgressionView::OnShopButton);
+    engine::MethodRegistry::Register("OnNoAdsButton", &ProgressionView::OnNoAdsButton);
+    engine::MethodRegistry::Register("OnStarterPackButton", &ProgressionView::OnStarterPackButton);
+    engine::MethodRegistry::Register("OnVIPButton", &ProgressionView::OnVIPButton);
+    engine::MethodRegistry::Register("OnGoldenPackButton", &ProgressionView::OnGoldenPackButton);
     return true;
 }();
 
@@ -323,8 +327,30 @@ void ProgressionView::OnSettingsButton() {
     if (SettingsView* settings = SingletonMB<SettingsView>::Instance()) settings->Show();
 }
 
-// The shop screen comes with the shop; until then the button has nothing to open.
-void ProgressionView::OnShopButton() { engine::Debug::LogWarning("[ProgressionView] No shop screen to open"); }
+IAPManager* ProgressionView::Shop() {
+    if (!m_IAPManager) m_IAPManager = SingletonMB<IAPManager>::Instance();
+    return m_IAPManager.Get();
+}
+
+void ProgressionView::OnShopButton() {
+    if (IAPManager* shop = Shop()) shop->OpenShop();
+}
+
+void ProgressionView::OnNoAdsButton() {
+    if (IAPManager* shop = Shop()) shop->PromptNoAdsPopup("InGameButton");
+}
+
+void ProgressionView::OnStarterPackButton() {
+    if (IAPManager* shop = Shop()) shop->PromptStarterPackPopup("InGameButton");
+}
+
+void ProgressionView::OnVIPButton() {
+    if (IAPManager* shop = Shop()) shop->PromptVIPPopup("InGameButton");
+}
+
+void ProgressionView::OnGoldenPackButton() {
+    if (IAPManager* shop = Shop()) shop->PromptGoldenPopup("InGameButton");
+}
 
 void ProgressionView::Fields(engine::FieldVisitor& _Visitor) {
     View::Fields(_Visitor);

@@ -147,6 +147,10 @@ public:
     void OnBagButton();
     void OnSettingsButton();
     void OnShopButton();
+    void OnNoAdsButton();
+    void OnStarterPackButton();
+    void OnVIPButton();
+    void OnGoldenPackButton();
 
     bool IsBagFullPulsing() const { return m_BagFullEffect.IsRunning(); }
     bool IsWorkerPulsing() const { return m_WorkerPulse.IsRunning(); }
@@ -169,6 +173,7 @@ private:
 
     engine::Ref<MainCamera> m_MainCamera;
     engine::Ref<IAPManager> m_IAPManager;
+    IAPManager* Shop();
     std::map<std::string, engine::RoutineHandle> m_BonusFlashes;
     engine::RoutineHandle m_WorkerPulse;
     engine::RoutineHandle m_BagFullEffect;

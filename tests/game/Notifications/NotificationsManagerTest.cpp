@@ -45,6 +45,7 @@ protected:
         m_Save = CreateSaveManager();
         m_Reward = std::make_unique<DailyRewardData>();
         m_Reward->m_Duration = 24.0f;
+        m_Reward->m_Rewards.push_back(&m_DayReward);
         m_Shop = engine::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
         m_Shop->m_DailyRewardData = m_Reward.get();
     }
@@ -102,6 +103,7 @@ protected:
     DateTime m_Now;
     SaveManager* m_Save = nullptr;
     std::unique_ptr<DailyRewardData> m_Reward;
+    ShopReward_MachineCapacity m_DayReward;
     IAPManager* m_Shop = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "flow/Services/ServicesRegistration.h"
+#include "platform/store/ScriptablePurchaseStore.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
 
 namespace outpost::gametest {
@@ -31,6 +32,11 @@ void GameSceneTest::SetUp() {
     engine::Resources::UnloadAll();
     engine::Content::ResetRoot();
     engine::ContentLog::ResetErrorCount();
+    // The phone's store answers only when a test lets it (CompleteInitialize): until then the
+    // shop stays closed and no offer pop-up interrupts a test about something else.
+    m_PurchaseStore = std::make_shared<platform::ScriptablePurchaseStore>();
+    m_PurchaseStore->SetInitializeOutcome(platform::ScriptablePurchaseStore::InitializeOutcome::Manual);
+    platform::PurchaseStore::SetInstance(m_PurchaseStore);
     m_PhaseRecorder = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { m_Phases.push_back(std::string(ToString(_Old)) + "->" + ToString(_New)); });
 }
@@ -41,6 +47,8 @@ void GameSceneTest::TearDown() {
     engine::Resources::UnloadAll();
     CheckNoUnexpectedLog();
     m_ExpectedLogs.clear();
+    platform::PurchaseStore::SetInstance(nullptr);
+    m_PurchaseStore.reset();
     GameTest::TearDown();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ class PlayerStack;
 class FSMManager;
 class GameManager;
 class SaveManager;
+
+namespace platform {
+class ScriptablePurchaseStore;
+}
 
 namespace outpost::gametest {
 
@@ -85,6 +91,8 @@ protected:
 
     std::vector<std::string> m_Phases;
     engine::Subscription m_PhaseRecorder;
+    // The purchase store of every Game scene of the test (its initialisation waits for the test).
+    std::shared_ptr<platform::ScriptablePurchaseStore> m_PurchaseStore;
     Player* m_Player = nullptr;
     PlayerStack* m_Stack = nullptr;
     std::string m_Remote = "{}";
