@@ -19,6 +19,9 @@ public:
     // Designer-set: the daily free reward cycle.
     engine::Ref<DailyRewardData> m_DailyRewardData;
 
+    // True while a purchase pop-up is on screen (story dialogs wait for it to close).
+    bool m_IsDisplayingPopUp = false;
+
     // Raised by OnClaimDailyReward once the claim is recorded.
     engine::Event<> onDailyRewardClaimed;
 

@@ -53,6 +53,7 @@ protected:
     // The game scene up to play on planet 1.
     void Play() {
         LoadGameScene();
+        Save()->SetTutoDone(true);  // a save from before the tutorial: it keeps its missions
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
         ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
         EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);  // the planet's content loads cleanly
