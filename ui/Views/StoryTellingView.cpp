@@ -1,5 +1,7 @@
 #include "ui/Views/StoryTellingView.h"
 
+#include <algorithm>
+
 #include "engine/Color.h"
 #include "engine/Mathf.h"
 #include "engine/MethodRegistry.h"
