@@ -10,6 +10,7 @@
 #include "engine/Input/ScriptedInput.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/Sprite.h"
 #include "engine/UI/UIInspector.h"
 #include "engine/rendering/Screen.h"
 #include "framework/Flow/FSMManager.h"
@@ -330,6 +331,28 @@ TEST_F(TutorialPlayTest, TheTouchTheMissionHintAppearsAfterItsDelayAndGoesWhenTh
     EXPECT_FALSE(shown);
     EXPECT_EQ(m_Player->TouchGoalHint(), nullptr);
     EXPECT_FALSE(panel->CanPlayPanCam());  // the tap replays the camera move
+}
+
+TEST_F(TutorialPlayTest, ANarrativePanelFollowsItsMissionWithItsPictureAndTheQuestDialogsWaitBehindIt) {
+    // The remote list names more missions than there are panels.
+    RemoteReady(R"({"STORYTELLING_ON":true,"NARRATIVE_PANELS_ENABLED":true,)"
+                R"("NARRATIVE_PANELS_MISSIONS":"{\"missionSteps\":[1,2,3,4,5,6,7]}"})");
+    NewStore();
+    StartAfterTheTutorial(false, {"Planet1_Arrival"});
+    EXPECT_EQ(Current(), "Mission1_InflateNorth");
+    EXPECT_EQ(m_Story->missionsWithNarative.size(), 7u);
+    m_Player->m_Stack->GiveCurrency(Data("Wood"), 40);
+    WalkTowards({0.0f, 0.0f, 7.0f}, 0.5f);
+    ASSERT_TRUE(RunUntil([&] { return Save()->IsGoalReached("Mission1_InflateNorth"); }, 15.0));
+    ASSERT_TRUE(RunUntil([&] { return DialogShown(); }, 3.0));
+    EXPECT_EQ(m_Dialog->m_Character_First->GetSprite(), engine::Resources::Load<engine::Sprite>("Sprites/Story/Narrative1"));
+    EXPECT_EQ(PlayDialogs(), (Texts{"The crew remembers home: a blue world, far behind us.", "Well done! The tutorial is over.",
+                                    "Fresh air! Every bubble gives us more room."}));
+    EXPECT_FALSE(m_Player->IsBlockedBy(StoryTellingManager::c_BlockOwner));
+    RunFrames(30);  // the screen fades out
+    EXPECT_FALSE(m_Dialog->IsVisible());
+    EXPECT_EQ(m_Story->_currentNarrativeSprite.Get(), nullptr);  // released once the screen is gone
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
 }  // namespace
