@@ -57,23 +57,21 @@ void StoryTellingManager::OnDestroy() {
     SingletonMB<StoryTellingManager>::OnDestroy();
 }
 
-void StoryTellingManager::Start() {
-    CacheManagers();
-    const Data::RemoteConfigData* remote = Data::RemoteConfigData::Instance();
-    if (remote && remote->NarrativePanelsEnabled())
-        missionsWithNarative = Utils::Utilities::DeserializeOrNew<NarrativeMissions>(remote->NarrativePanelMissions(),
-                                                                                     "NARRATIVE_PANELS_MISSIONS")
-                                   .missionSteps;
-}
+void StoryTellingManager::Start() { CacheManagers(); }
 
 void StoryTellingManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
     (void)_OldPhase;
     if (_NewPhase != GamePhase::GAME) return;
     const Data::RemoteConfigData* remote = Data::RemoteConfigData::Instance();
     if (!remote || !remote->NarrativePanelsEnabled()) return;
+    // Read on entering play, once the remote values are there (the scene starts before).
+    missionsWithNarative = Utils::Utilities::DeserializeOrNew<NarrativeMissions>(remote->NarrativePanelMissions(),
+                                                                                 "NARRATIVE_PANELS_MISSIONS")
+                               .missionSteps;
     Level* level = SingletonMB<Level>::Instance();
     if (!level) return;
     m_EnableNarrative = true;
+    m_MissionCompleted.Unsubscribe();
     m_MissionCompleted = level->OnMissionCompleted.Subscribe([this](GoalStep* _Step) { OnMissionCompleted(_Step); });
 }
 
