@@ -29,6 +29,7 @@
 #include "gameplay/missions/TrackerManager.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
+#include "ui/Views/EndTutoRewardView.h"
 #include "gameplay/world/CircleManager.h"
 #include "gameplay/world/Meta/MetaPlanetInfos.h"
 #include "gameplay/world/Meta/MetaPlanetLink.h"
@@ -355,6 +356,9 @@ void GameManager::OnNoInternetRetry() {
 
 void GameManager::SetTutoDone() {
     if (SaveManager* save = m_SaveManager.Get()) save->SetTutoDone(true);
+    // A planet that taught the tutorial says so with its reward screen.
+    if (Level* level = m_CurrentLevel.Get(); level && !level->m_TutorialSteps.empty())
+        if (EndTutoRewardView* reward = SingletonMB<EndTutoRewardView>::Instance()) reward->Show();
     onTutoDone.Invoke();
     // The shop sits below this layer: it hears the end of the tutorial from here.
     if (IAPManager* shop = SingletonMB<IAPManager>::Instance()) shop->OnTutoDone();

@@ -229,6 +229,9 @@ bool Pilot::HandleScreens() {
     if (ScreenShown("SurveyPopup")) return Tap("Screens/SurveyPopup/Panel/CloseButton");
     if (ScreenShown("SettingsView")) return Tap("Screens/SettingsView/Panel/CloseButton");
     if (ScreenShown("NoInternetView")) return Tap("Screens/NoInternetView/Panel/RetryButton");
+    // Offers and the shop are closed: the pilot plays on what the planet gives.
+    if (ScreenShown("IAPPopUpView")) return Tap("Screens/IAPPopUpView/CloseButton");
+    if (ScreenShown("ShopView")) return Tap("Screens/ShopView/CloseButton");
     return false;
 }
 

@@ -125,7 +125,7 @@ protected:
     void GuideToTarget();
     // Arrow and fog hole gone, replay dropped, tutorial arrow off.
     void StopGuiding();
-    void PlayCamera(bool _Replay);
+    virtual void PlayCamera(bool _Replay);
     void OnPanCameraDone();
     void EndCamera();
 

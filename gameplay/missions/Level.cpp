@@ -47,6 +47,7 @@ void Level::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_LevelCurrencies", m_LevelCurrencies);
     _Visitor.Field("m_GoalSteps", m_GoalSteps);
     _Visitor.Field("_missionAdditionData", _missionAdditionData);
+    _Visitor.Field("m_TutorialSteps", m_TutorialSteps);
     _Visitor.Field("m_WorkerEndingPrefab", m_WorkerEndingPrefab);
     _Visitor.Field("m_WorkerEndingAngle", m_WorkerEndingAngle);
     _Visitor.Field("m_WorkerEndingDistance", m_WorkerEndingDistance);
@@ -88,6 +89,7 @@ void Level::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
 
 void Level::Init(int32_t _WorldIndex) {
     m_worldIndex = _WorldIndex;
+    MigrateTutorialSteps();
     InitBubbleSpots();
     InitRepairables();
     InitWorldElements();
@@ -288,14 +290,34 @@ void Level::LaunchPhase() {
     m_StepEnded.Unsubscribe();
 }
 
+void Level::MigrateTutorialSteps() {
+    SaveManager* save = m_SaveManager.Get();
+    if (!save) save = SingletonMB<SaveManager>::Instance();
+    if (!save || !save->IsTutoDone()) return;
+    for (const engine::Ref<GoalStep>& step : m_TutorialSteps) {
+        if (!step) continue;
+        const std::string& name = step->GetGameObject()->Name();
+        if (save->IsGoalReached(name)) continue;
+        save->ReachGoal(name);
+        engine::Debug::Log("[Level] Tutorial done: " + name + " counts as reached");
+    }
+}
+
 void Level::SwitchGoalStepTracking(int32_t _LegacyGoalStartIndex, int32_t _LevelIndex) {
     SaveManager* save = m_SaveManager.Get();
     if (!save) save = SingletonMB<SaveManager>::Instance();
     if (!save || save->GoalStepTrackingSwitched()) return;
+    MigrateTutorialSteps();
     int32_t index = FirstUnreachedGoalIndex();
     // Every step reached (closed between the last step and the take-off): the next number
     // is the one after this planet's steps, never one already given.
     if (index < 0) index = GetGoalStepCount();
+    // The legacy count knew nothing of the tutorial steps in front of the missions.
+    index -= static_cast<int32_t>(std::count_if(m_TutorialSteps.begin(), m_TutorialSteps.end(),
+                                                [this, index](const engine::Ref<GoalStep>& _Step) {
+                                                    const int32_t at = GetGoalIndex(_Step.Get());
+                                                    return at >= 0 && at < index;
+                                                }));
     save->SetGoalStepTrackingSwitched(true);
     if (_LevelIndex != 0 || index != 0) save->SetCurrentTotalGoalsIndex(_LegacyGoalStartIndex + index + 1);
 }

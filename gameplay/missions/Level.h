@@ -55,6 +55,9 @@ public:
     // The missions in order; each object name is unique (it is the step's save identity).
     std::vector<engine::Ref<GoalStep>> m_GoalSteps;
     std::vector<MissionAdditionData> _missionAdditionData;
+    // The tutorial steps played in front of the planet's missions. A save whose tutorial is
+    // done counts them as reached: a save made before they existed keeps its mission.
+    std::vector<engine::Ref<GoalStep>> m_TutorialSteps;
     engine::TemplateRef<WorkerEnding> m_WorkerEndingPrefab;
 
     // Run time.
@@ -85,6 +88,8 @@ public:
     // Once per installation: records the global number of the first mission not yet
     // reached, unless this is the first planet with nothing reached.
     void SwitchGoalStepTracking(int32_t _LegacyGoalStartIndex, int32_t _LevelIndex);
+    // The tutorial steps are saved as reached once the tutorial is done. Part of Init.
+    void MigrateTutorialSteps();
     // Marks every mission not yet reached as done (LAUNCH, before the planet change is saved).
     void LaunchPhase();
     // The remote extra steps, on the first world only.

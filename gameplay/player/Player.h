@@ -146,6 +146,7 @@ public:
     engine::Ref<Circle> m_Bubble;
     engine::Ref<engine::Transform> m_TutoArrowTarget;
     float m_TimeBeforeTouchGoalAlert = 0.0f;
+    engine::Ref<TextEffect> m_TouchGoalHint;
     engine::Ref<Level> m_CurrentLevel;
     engine::Ref<engine::Transform> m_DeskSpot;
     // The tool in hand while grinding, and the live "need a better tool" text.
@@ -165,7 +166,10 @@ public:
     State GetState() const { return m_State; }
     void Teleport(engine::Vector3 _Target);
     void EnableTutoArrow(bool _Enable, engine::Transform* _ArrowTarget);
-    void ResetTouchGoalTimer() { m_TimeBeforeTouchGoalAlert = m_TouchGoalAlertCoolDown; }
+    // Restarts the touch-the-mission countdown; a hint on screen goes.
+    void ResetTouchGoalTimer();
+    // The touch-the-mission hint on screen, or null.
+    TextEffect* TouchGoalHint() const { return m_TouchGoalHint.Get(); }
     bool IsInSafeZone() const;
     void ChangeBubbleState(bool _IsInBubble, bool _Init);
 

@@ -161,7 +161,15 @@ void Player::PlaySaveWorkerFX() {
 }
 
 void Player::PlayTouchGoalFX() {
-    if (TextEffect* text = SpawnText(m_TouchGoalEffect)) text->Play();
+    if (TextEffect* old = m_TouchGoalHint.Get()) engine::Object::Destroy(old->GetGameObject());
+    m_TouchGoalHint = SpawnText(m_TouchGoalEffect);
+    if (TextEffect* text = m_TouchGoalHint.Get()) text->Play();
+}
+
+void Player::ResetTouchGoalTimer() {
+    m_TimeBeforeTouchGoalAlert = m_TouchGoalAlertCoolDown;
+    if (TextEffect* hint = m_TouchGoalHint.Get()) engine::Object::Destroy(hint->GetGameObject());
+    m_TouchGoalHint = nullptr;
 }
 
 void Player::PlayCollectFromExtractorFX() {

@@ -7,6 +7,7 @@
 #include "gameplay/player/PlayerUI.h"
 #include "gameplay/world/Circle.h"
 #include "gameplay/world/CircleManager.h"
+#include "ui/GoalView.h"
 
 using engine::Mathf;
 using engine::Vector3;
@@ -25,7 +26,10 @@ void Player::Update() {
 
     m_TimeBeforeTouchGoalAlert -= engine::Time::DeltaTime();
     if (m_TimeBeforeTouchGoalAlert <= 0.0f) {
-        // The touch-the-mission hint belongs to the mission panel; the countdown restarts.
+        // The mission panel waits for a tap (a reward to claim, a camera move to replay):
+        // the hint points the player at it.
+        GoalView* panel = SingletonMB<GoalView>::Instance();
+        if (panel && panel->IsVisible() && (panel->IsInGetRewardState() || panel->CanPlayPanCam())) PlayTouchGoalFX();
         m_TimeBeforeTouchGoalAlert = m_TouchGoalAlertCoolDown;
     }
 

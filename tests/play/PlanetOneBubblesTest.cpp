@@ -52,6 +52,8 @@ protected:
     }
     // The game scene up to play on planet 1.
     void Play(const std::string& _Remote) {
+        // A save from before the tutorial: it keeps its missions.
+        Store().Save("TutoDone", platform::SaveValue(true), SaveManager::c_PlayerFile);
         ASSERT_NO_FATAL_FAILURE(StartPlanet(1, _Remote));
         Equipped();
     }

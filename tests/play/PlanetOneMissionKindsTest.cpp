@@ -64,6 +64,7 @@ protected:
     }
     void StartPlanet() {
         LoadGameScene();
+        Save()->SetTutoDone(true);  // a save from before the tutorial: it keeps its missions
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
         RunFrames(2);
         m_Player = SingletonMB<Player>::Instance();
