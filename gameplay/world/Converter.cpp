@@ -21,6 +21,7 @@
 #include "gameplay/player/PlayerStack.h"
 #include "monetisation/Ads/AdManager.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/TextEffect.h"
@@ -90,7 +91,7 @@ void Converter::Awake() {
             [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); });
     if (BonusManager* bonus = BonusManager::Instance())
         m_PermaBonusListener =
-            bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+            bonus->onPermaBonusActivated.Subscribe([this](const PermaBonusData* _Data) { OnPermaBonusActivated(_Data); });
     // Every change of the stack, not only of money: the steps are priced in carried
     // resources, and the button must show when they can be paid.
     m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); },
@@ -387,7 +388,7 @@ void Converter::EndSpeedBonus() {
     RefreshBonus();
 }
 
-void Converter::OnPermaBonusActivated(const BonusData* _Data) {
+void Converter::OnPermaBonusActivated(const PermaBonusData* _Data) {
     if (!_Data) return;
     SaveManager* save = SaveManager::Instance();
     if (!save) return;

@@ -20,6 +20,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/DisplayNeedCompletion.h"
@@ -92,7 +93,7 @@ void GenerateCurrency::Awake() {
             [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); });
     if (BonusManager* bonus = BonusManager::Instance())
         m_PermaBonusListener =
-            bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+            bonus->onPermaBonusActivated.Subscribe([this](const PermaBonusData* _Data) { OnPermaBonusActivated(_Data); });
     if (Revivable* revivable = m_Revivable.Get())
         m_RevivedListener =
             revivable->onRevived.Subscribe([this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); });
@@ -453,7 +454,7 @@ void GenerateCurrency::OnActivateSpeedBonus() {
     RefreshBonus();
 }
 
-void GenerateCurrency::OnPermaBonusActivated(const BonusData* _Data) {
+void GenerateCurrency::OnPermaBonusActivated(const PermaBonusData* _Data) {
     if (!_Data) return;
     SaveManager* save = SaveManager::Instance();
     if (!save) return;
