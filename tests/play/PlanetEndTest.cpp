@@ -33,6 +33,10 @@
 #include "monetisation/Shop/IAPManager.h"
 #include "gameplay/world/WorkerEnding.h"
 #include "support/game/GameSceneFixture.h"
+#include "engine/Input/ScriptedInput.h"
+#include "monetisation/Bonus/BonusManager.h"
+#include "monetisation/Bonus/PermaBonusData.h"
+#include "ui/Views/PermaBonusView.h"
 #include "support/sdk/ScriptedAds.h"
 #include "ui/Views/ProgressionView.h"
 #include "ui/World/DisplayNeedCompletion.h"
@@ -46,7 +50,10 @@ class PlanetEndTest : public outpost::gametest::GameSceneTest {
 protected:
     void Play(int32_t _Planet = 1) {
         RemoteReady(m_Remote);
-        if (_Planet != 1) Store().Save("Level", platform::SaveValue(_Planet), SaveManager::c_PlayerFile);
+        if (_Planet != 1) {
+            Store().LoadIntoCache(SaveManager::c_PlayerFile);  // a restart keeps the rest of the file
+            Store().Save("Level", platform::SaveValue(_Planet), SaveManager::c_PlayerFile);
+        }
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
         ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet" + std::to_string(_Planet));
@@ -136,6 +143,46 @@ protected:
         return nullptr;
     }
 
+    // The permanent-bonus choice after a ship step is open with its cards and holds the
+    // astronaut: the first card is taken for free (a tap on it), then the lose-it button
+    // that shows two seconds later closes the choice. Answers the card taken.
+    const PermaBonusData* TakeTheFreeCard() {
+        PermaBonusView* view = PermaBonusView::Instance();
+        BonusManager* bonuses = BonusManager::Instance();
+        if (!view || !bonuses || !view->IsVisible() || view->m_DataList.empty()) return nullptr;
+        EXPECT_TRUE(m_Player->IsBlocked());
+        EXPECT_EQ(view->m_DataList.size(), 3u);
+        const PermaBonusData* card = view->m_DataList.front().Get();
+        if (!m_Finger) m_Finger = engine::ScriptedInput::Install();
+        EXPECT_TRUE(RunUntil([view] { return !view->IsFading(); }, 2.0));
+        EXPECT_TRUE(m_Finger->Tap("PermaChoice_" + card->m_BonusKey));
+        RunFrames(4);
+        EXPECT_EQ(bonuses->m_ChosenPermaBonuses.size(), 1u);
+        EXPECT_TRUE(view->IsVisible());  // the other cards stay on offer for a video
+        Seconds(2.1);
+        EXPECT_TRUE(m_Finger->Tap("LoseItButton"));
+        RunFrames(30);
+        EXPECT_FALSE(view->IsVisible());
+        EXPECT_FALSE(m_Player->IsBlocked());
+        return card;
+    }
+
+    // Every saved value a permanent card can change.
+    static std::vector<double> PermanentValues() {
+        SaveManager* save = Save();
+        std::vector<double> values{save->GetChestMultiplier(), save->GetAsteroidFrequencyMultiplier(),
+                                   save->GetResourceRespawnTimeMultiplier(), save->GetEnemyRespawnTimeMultiplier(),
+                                   save->GetEnemyLifeMultiplier(), double(save->GetEnemyRewardOffset()),
+                                   save->GetUpgradeCostMultiplier(), save->GetExtractorFrequencyMultiplier(),
+                                   double(save->GetExtractorCapacityOffset()), save->GetConverterSpeedMultiplier(),
+                                   double(save->GetConverterCapacityOffset())};
+        for (const char* upgrade : {"Stacking", "FireRate", "Life", "Speed", "Grinding"})
+            values.push_back(save->LoadFromCache<int32_t>(std::string(upgrade) + "BonusLevel", 0,
+                                                          save->PlayerFileSettings()));
+        return values;
+    }
+
+    std::shared_ptr<engine::ScriptedInput> m_Finger;
     std::string m_Remote = R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})";
     Player* m_Player = nullptr;
     PlayerStack* m_Stack = nullptr;
@@ -247,6 +294,11 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     EXPECT_EQ(ship->GetStep(), 1);
     EXPECT_TRUE(reached.empty());  // the choice comes a second later
     Seconds(1.2);
+    EXPECT_TRUE(reached.empty());  // the ship waits for the choice
+    const std::vector<double> before = PermanentValues();
+    std::vector<const PermaBonusData*> taken{TakeTheFreeCard()};
+    EXPECT_NE(PermanentValues(), before);
+    ASSERT_NE(taken.back(), nullptr);
     EXPECT_EQ(reached, (std::vector<int32_t>{1}));
     EXPECT_EQ(ship->LastBonusChoiceLevel(), 1);
     // The hull mission ends with the step; the engine's mission opens the engine repair.
@@ -260,6 +312,8 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     EXPECT_FALSE(ship->IsStepReached(1));
     ASSERT_TRUE(Pay(ship->GetStepNeeds(1)));
     Seconds(1.2);
+    taken.push_back(TakeTheFreeCard());
+    ASSERT_NE(taken.back(), nullptr);
     EXPECT_EQ(reached, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(ship->LastBonusChoiceLevel(), 2);
     ASSERT_EQ(SingletonMB<IAPManager>::Instance(), iap);
@@ -276,6 +330,8 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     Play(2);
     ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_NewSpaceship>(true);
     ASSERT_TRUE(ship->IsRevived());
+    const std::vector<double> kept = PermanentValues();  // the two cards outlive the restart
+    EXPECT_NE(kept, before);
     EXPECT_EQ(ship->GetStep(), 2);
     EXPECT_FALSE(ship->IsRepaired());
     EXPECT_FALSE(ship->GetStepNeeds(0)->IsEnabled());
@@ -289,6 +345,7 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     EXPECT_TRUE(ship->IsRepaired());
     EXPECT_EQ(Phase(), GamePhase::GAME);
     Seconds(1.2);
+    ASSERT_NE(TakeTheFreeCard(), nullptr);
     EXPECT_EQ(ship->LastBonusChoiceLevel(), 2);
     EXPECT_EQ(Save()->GetObjectState("SpaceshipRepaired", ship->GetGameObject(), false), 1);
     ASSERT_TRUE(RunUntilPhase(GamePhase::LAUNCH, 1500));

@@ -4,6 +4,7 @@
 #include "engine/Instantiate.h"
 #include "engine/MethodRegistry.h"
 #include "engine/TypeRegistration.h"
+#include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Bonus/PermaBonusData.h"
@@ -26,6 +27,17 @@ void PermaBonusView::AddButton(PermaBonusData* _Data) {
     row->Init(_Data);
     m_DataList.emplace_back(_Data);
     m_ButtonList.emplace_back(row);
+    LayoutRows();
+}
+
+// The cards side by side, centred in the container.
+void PermaBonusView::LayoutRows() {
+    const float count = static_cast<float>(m_ButtonList.size());
+    for (size_t i = 0; i < m_ButtonList.size(); ++i) {
+        PermaChoiceButton* row = m_ButtonList[i].Get();
+        auto* rect = row ? row->GetGameObject()->GetComponent<engine::UI::RectTransform>() : nullptr;
+        if (rect) rect->SetAnchoredPosition({(static_cast<float>(i) - (count - 1.0f) * 0.5f) * m_RowSpacing, 0.0f});
+    }
 }
 
 void PermaBonusView::RemoveButton(PermaBonusData* _Data) {
@@ -34,6 +46,7 @@ void PermaBonusView::RemoveButton(PermaBonusData* _Data) {
         if (PermaChoiceButton* row = m_ButtonList[i].Get()) engine::Object::Destroy(row->GetGameObject());
         m_DataList.erase(m_DataList.begin() + static_cast<std::ptrdiff_t>(i));
         m_ButtonList.erase(m_ButtonList.begin() + static_cast<std::ptrdiff_t>(i));
+        LayoutRows();
         return;
     }
 }
@@ -79,4 +92,5 @@ void PermaBonusView::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_ButtonTemplate", m_ButtonTemplate);
     _Visitor.Field("m_ButtonContainer", m_ButtonContainer);
     _Visitor.Field("m_LoseItButton", m_LoseItButton);
+    _Visitor.Field("m_RowSpacing", m_RowSpacing);
 }

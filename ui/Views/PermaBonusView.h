@@ -25,6 +25,7 @@ public:
     engine::TemplateRef<PermaChoiceButton> m_ButtonTemplate;
     engine::Ref<engine::Transform> m_ButtonContainer;
     engine::Ref<engine::GameObject> m_LoseItButton;
+    float m_RowSpacing = 320.0f;
     // Parallel: row i shows data i.
     std::vector<engine::Ref<PermaBonusData>> m_DataList;
     std::vector<engine::Ref<PermaChoiceButton>> m_ButtonList;
@@ -41,4 +42,7 @@ public:
     void OnLoseItButton();
 
     void Fields(engine::FieldVisitor& _Visitor) override;
+
+private:
+    void LayoutRows();
 };
