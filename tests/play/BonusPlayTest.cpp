@@ -13,6 +13,7 @@
 #include "engine/Input/ScriptedInput.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Screen.h"
@@ -21,6 +22,7 @@
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/GrindCurrency.h"
 #include "monetisation/Bonus/BonusCurrencyPack.h"
 #include "monetisation/Bonus/BonusData.h"
@@ -193,11 +195,16 @@ TEST_F(BonusPlayTest, AGrindDropAppearsBesideTheAstronautAndIsTakenWithATicket) 
     RunFrames(30);
     ASSERT_TRUE(drop->m_PlayerIsOnBonus);
     const int32_t taken = Save()->GetRVBagUpgradeTaken();
+    const int32_t tickets = m_Stack->GetCurrencyCount(Data("RVTicket"));
     engine::Ref<RVBonus> ref(drop);
-    ASSERT_TRUE(m_Finger->Tap(drop->GetGameObject()->Name() + "/RVButton/Button"));
+    std::string path = drop->GetGameObject()->Name() + "/RVButton/Button";
+    for (engine::Transform* up = drop->GetTransform()->Parent(); up; up = up->Parent())
+        path = up->GetGameObject()->Name() + "/" + path;
+    ASSERT_TRUE(m_Finger->Tap(path));
     RunFrames(60);
     EXPECT_EQ(Save()->GetRVBagUpgradeTaken(), taken + 1);
-    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("RVTicket")), 0);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("RVTicket")), tickets - 1);
+    EXPECT_TRUE(m_Ads.Rewarded->m_Shows.empty());  // the ticket stands in for the video
     EXPECT_FALSE(ref);  // shrunk away
 }
 
@@ -206,6 +213,7 @@ TEST_F(BonusPlayTest, AGrindDropAppearsBesideTheAstronautAndIsTakenWithATicket) 
 TEST_F(BonusPlayTest, AnAsteroidIsTappedThroughTheCameraRayAndPays) {
     m_Ads.Rewarded->SetAvailable(true);
     Play({{"RV_ASTEROIDS_STARTDELAY", 3.0}});
+    m_Stack->SpendCurrency(Data("RVTicket"), m_Stack->GetCurrencyCount(Data("RVTicket")));  // the video, not a ticket
     BonusCurrencyPack* asteroid = nullptr;
     ASSERT_TRUE(RunUntil([&asteroid] {
         auto found = engine::Object::FindObjectsOfType<BonusCurrencyPack>(false);
