@@ -353,6 +353,51 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     EXPECT_FLOAT_EQ(ship->GetTransform()->Position().y, ship->m_TakeoffHeight);
 }
 
+// A step whose cards are all excluded but one offers that one alone, and its pick closes
+// the choice; a step with every card excluded closes at once. Either way the astronaut is
+// free again and the ship goes on.
+TEST_F(PlanetEndTest, AChoiceWithOneCardOrNoneClosesAndTheShipGoesOn) {
+    Play(2);
+    ResumeAt(2, "Mission10_RepairHull");
+    auto* ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_NewSpaceship>(true);
+    ASSERT_NE(ship, nullptr);
+    SetSavedWorkers(1);
+    BonusManager* bonuses = BonusManager::Instance();
+    ASSERT_GT(bonuses->m_PermaBonuses.size(), 2u);
+    ship->m_Steps[0].m_ExcludedPermaBonuses.assign(bonuses->m_PermaBonuses.begin() + 1, bonuses->m_PermaBonuses.end());
+    ship->m_Steps[1].m_ExcludedPermaBonuses = bonuses->m_PermaBonuses;
+    std::vector<int32_t> reached;
+    engine::Subscription listener = ship->onStepReached.Subscribe([&reached](int32_t _Step) { reached.push_back(_Step); });
+    engine::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
+    m_Stack->GiveCurrency(Data("Stone"), 70);
+    m_Stack->GiveCurrency(Data("Gold"), 40);
+    ASSERT_TRUE(Pay(Child("NorthWestBubble")->GetComponent<BubbleSpot>()->GetNeedCurrency()));
+    Seconds(5.0);
+
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
+    Seconds(1.2);
+    PermaBonusView* view = PermaBonusView::Instance();
+    ASSERT_TRUE(view->IsVisible());
+    ASSERT_EQ(view->m_DataList.size(), 1u);
+    EXPECT_EQ(view->m_DataList.front().Get(), bonuses->m_PermaBonuses.front().Get());
+    EXPECT_TRUE(reached.empty());
+    m_Finger = engine::ScriptedInput::Install();
+    ASSERT_TRUE(RunUntil([view] { return !view->IsFading(); }, 2.0));
+    ASSERT_TRUE(m_Finger->Tap("PermaChoice_" + view->m_DataList.front()->m_BonusKey));
+    RunFrames(30);
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_FALSE(m_Player->IsBlocked());
+    EXPECT_EQ(reached, (std::vector<int32_t>{1}));
+
+    ASSERT_TRUE(WaitForMission("Mission11_RepairEngine"));
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(1)));
+    Seconds(1.2);
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_FALSE(m_Player->IsBlocked());
+    EXPECT_EQ(reached, (std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(bonuses->IsPermaChoiceOpen());
+}
+
 // The desk on planet 2: the astronaut stops in its zone, walks to its spot and sells.
 using DeskPlayTest = PlanetEndTest;
 
