@@ -37,6 +37,7 @@
 #include "framework/Flow/FlowRegistration.h"
 #include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
+#include "platform/ads/ScriptableAdQualityPlugin.h"
 #include "platform/ads/ScriptableMediationPlugin.h"
 #include "platform/tasks/ManualClock.h"
 #include "sdk/foundation/Tarsk/Config.h"
@@ -149,6 +150,11 @@ int main(int argc, char** argv) {
     }
     mediation->SetBannerLoadOutcome(platform::ScriptableMediationPlugin::LoadOutcome::Succeed, std::chrono::seconds(1));
     platform::MediationPlugin::SetInstance(mediation);
+    // The ad-quality SDK judges every watched advert the mediation plugin loads as clean.
+    auto quality = std::make_shared<platform::ScriptableAdQualityPlugin>();
+    quality->SetVerdict(platform::ScriptableAdQualityPlugin::Verdict::Analyzed);
+    quality->Observe(mediation);
+    platform::AdQualityPlugin::SetInstance(quality);
 
     engine::RuntimeSettings settings;
     settings.randomSeed = options.seed;

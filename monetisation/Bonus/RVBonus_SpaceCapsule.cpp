@@ -27,11 +27,7 @@ void RVBonus_SpaceCapsule::Awake() {
         copy->PopupData = original->PopupData;
         copy->m_currencyData = original->m_currencyData;
     }
-    float minutes = 1.0f;
-    if (Data::RemoteConfigData* remote = Data::RemoteConfigData::Instance())
-        minutes = remote->SpaceCapsuleRemoteConfig().availableTime;
     copy->m_HasTimeout = true;
-    copy->m_Timeout = minutes * 60.0f;
     m_SpaceCapsuleData = std::move(copy);
     m_Data = m_SpaceCapsuleData.get();
     RVBonus::Awake();
@@ -43,6 +39,12 @@ void RVBonus_SpaceCapsule::Init(CurrencyData* _CurrencyData, int32_t _Amount) {
     data->SetAmount(_Amount);
     const std::string saveKey = _CurrencyData ? _CurrencyData->m_SaveKey : std::string();
     data->m_RVName = "SpaceCapsule_" + saveKey;
+    // The capsule stays for the remote "availableTime" (minutes).
+    float minutes = 1.0f;
+    if (Data::RemoteConfigData* remote = Data::RemoteConfigData::Instance())
+        minutes = remote->SpaceCapsuleRemoteConfig().availableTime;
+    data->m_Timeout = minutes * 60.0f;
+    m_RemainingTime = data->m_Timeout;
     engine::Debug::Log("SpaceCapsule: " + saveKey + " - " + std::to_string(_Amount));
     m_IsInitialized = true;
 }

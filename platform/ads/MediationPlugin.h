@@ -122,6 +122,8 @@ struct MediationBannerCallbacks {
     PluginCallback<const std::string&, const MediationAdInfo&> Loaded;
     PluginCallback<const std::string&, const MediationErrorInfo&> LoadFailed;
     PluginCallback<const std::string&, const MediationAdInfo&> Clicked;
+    // The revenue of a banner impression.
+    PluginCallback<const std::string&, const MediationAdInfo&> RevenuePaid;
 };
 
 // The ad-mediation plugin: start-up, full-screen adverts by format, banners by ad unit.

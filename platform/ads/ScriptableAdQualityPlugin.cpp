@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/tasks/MainThreadContext.h"
+
 namespace platform {
 namespace {
 std::mutex g_instanceMutex;
@@ -85,11 +87,65 @@ void ScriptableAdQualityPlugin::Record(std::string call) {
     m_calls.push_back(std::move(call));
 }
 
-void ScriptableAdQualityPlugin::Watch(std::string call) {
+void ScriptableAdQualityPlugin::Watch(std::string call, const std::string& adUnitId) {
     if (m_ThrowOnWatch) throw std::runtime_error("the ad-quality SDK refused to watch");
     std::lock_guard lock(m_mutex);
     ++m_watched;
     m_calls.push_back(std::move(call));
+    m_watchedUnits.insert(adUnitId);
+}
+
+ScriptableAdQualityPlugin::~ScriptableAdQualityPlugin() { StopObserving(); }
+
+void ScriptableAdQualityPlugin::SetVerdict(Verdict verdict) {
+    std::lock_guard lock(m_mutex);
+    m_verdict = verdict;
+}
+
+void ScriptableAdQualityPlugin::StopObserving() {
+    std::vector<std::function<void(MediationPlugin&)>> unsubscribe;
+    std::shared_ptr<MediationPlugin> observed;
+    {
+        std::lock_guard lock(m_mutex);
+        unsubscribe.swap(m_unsubscribe);
+        observed = m_observed.lock();
+        m_observed.reset();
+    }
+    if (observed)
+        for (auto& remove : unsubscribe) remove(*observed);
+}
+
+void ScriptableAdQualityPlugin::Observe(const std::shared_ptr<MediationPlugin>& mediation) {
+    StopObserving();
+    if (!mediation) return;
+    auto judge = [this](const std::string& adUnitId, const MediationAdInfo&) { Judge(adUnitId); };
+    std::vector<std::function<void(MediationPlugin&)>> unsubscribe;
+    for (auto format : {MediationFormat::Rewarded, MediationFormat::Interstitial}) {
+        const uint64_t token = mediation->Callbacks(format).Loaded.Add(judge);
+        unsubscribe.push_back([format, token](MediationPlugin& plugin) { plugin.Callbacks(format).Loaded.Remove(token); });
+    }
+    const uint64_t token = mediation->BannerCallbacks().Loaded.Add(judge);
+    unsubscribe.push_back([token](MediationPlugin& plugin) { plugin.BannerCallbacks().Loaded.Remove(token); });
+    std::lock_guard lock(m_mutex);
+    m_observed = mediation;
+    m_unsubscribe = std::move(unsubscribe);
+}
+
+void ScriptableAdQualityPlugin::Judge(const std::string& adUnitId) {
+    Verdict verdict;
+    {
+        std::lock_guard lock(m_mutex);
+        verdict = m_verdict;
+        if (verdict == Verdict::Manual || m_watchedUnits.count(adUnitId) == 0) return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    auto raise = [this, alive, adUnitId, verdict] {
+        if (alive.expired()) return;
+        if (verdict == Verdict::Analyzed) FireAnalyzed(adUnitId);
+        else FireBlocked(adUnitId);
+    };
+    if (MainThreadContext::IsMainThread()) raise();
+    else MainThreadContext::Instance().Post(std::move(raise));
 }
 
 void ScriptableAdQualityPlugin::Start(AdQualityMediation, const AdQualityConfiguration& configuration,
@@ -108,12 +164,18 @@ void ScriptableAdQualityPlugin::Start(AdQualityMediation, const AdQualityConfigu
     if (outcome == StartOutcome::Fail) onComplete(error);
 }
 
-void ScriptableAdQualityPlugin::WatchRewarded(const std::string& adUnitId) { Watch("WatchRewarded " + adUnitId); }
-void ScriptableAdQualityPlugin::WatchInterstitial(const std::string& adUnitId) { Watch("WatchInterstitial " + adUnitId); }
-void ScriptableAdQualityPlugin::WatchBanner(const std::string& adUnitId, MediationBannerPosition position) {
-    Watch("WatchBanner " + adUnitId + " " + ToString(position));
+void ScriptableAdQualityPlugin::WatchRewarded(const std::string& adUnitId) { Watch("WatchRewarded " + adUnitId, adUnitId); }
+void ScriptableAdQualityPlugin::WatchInterstitial(const std::string& adUnitId) {
+    Watch("WatchInterstitial " + adUnitId, adUnitId);
 }
-void ScriptableAdQualityPlugin::UnwatchBanner(const std::string& adUnitId) { Record("UnwatchBanner " + adUnitId); }
+void ScriptableAdQualityPlugin::WatchBanner(const std::string& adUnitId, MediationBannerPosition position) {
+    Watch("WatchBanner " + adUnitId + " " + ToString(position), adUnitId);
+}
+void ScriptableAdQualityPlugin::UnwatchBanner(const std::string& adUnitId) {
+    Record("UnwatchBanner " + adUnitId);
+    std::lock_guard lock(m_mutex);
+    m_watchedUnits.erase(adUnitId);
+}
 
 AdQualityState ScriptableAdQualityPlugin::GetRewardedState(const std::string& adUnitId) {
     std::lock_guard lock(m_mutex);

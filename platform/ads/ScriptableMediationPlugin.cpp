@@ -8,6 +8,17 @@ namespace platform {
 ScriptableMediationPlugin::ScriptableMediationPlugin() { m_worker = std::thread([this] { WorkerLoop(); }); }
 
 ScriptableMediationPlugin::~ScriptableMediationPlugin() {
+    // Scheduled completions end here: a running one is waited for, pending ones are
+    // cancelled (one that fires anyway finds the plugin gone and does nothing).
+    std::map<uint64_t, std::pair<std::weak_ptr<IClock>, IClock::TimerId>> timers;
+    {
+        std::lock_guard alive(m_lifetime->mutex);
+        m_lifetime->alive = false;
+        std::lock_guard lock(m_mutex);
+        timers.swap(m_timers);
+    }
+    for (auto& [key, timer] : timers)
+        if (auto clock = timer.first.lock()) clock->Cancel(timer.second);
     {
         std::lock_guard lock(m_queueMutex);
         m_stopping = true;
@@ -68,11 +79,28 @@ void ScriptableMediationPlugin::After(Duration delay, std::function<void()> work
         return;
     }
     std::shared_ptr<IClock> clock;
+    uint64_t key;
     {
         std::lock_guard lock(m_mutex);
         clock = m_clock ? m_clock : IClock::Default();
+        key = ++m_nextTimer;
+        m_timers.emplace(key, std::make_pair(std::weak_ptr<IClock>(clock), IClock::TimerId{0}));
     }
-    clock->ScheduleAfter(delay, std::move(work));
+    std::weak_ptr<Lifetime> lifetime = m_lifetime;
+    const IClock::TimerId id = clock->ScheduleAfter(delay, [this, lifetime, key, work = std::move(work)] {
+        auto guard = lifetime.lock();
+        if (!guard) return;
+        std::lock_guard running(guard->mutex);
+        if (!guard->alive) return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_timers.erase(key);
+        }
+        work();
+    });
+    std::lock_guard lock(m_mutex);
+    // Unless it has fired already.
+    if (auto it = m_timers.find(key); it != m_timers.end()) it->second.second = id;
 }
 
 void ScriptableMediationPlugin::Record(std::string call) {
@@ -188,6 +216,10 @@ void ScriptableMediationPlugin::FireReward(const std::string& adUnitId, std::str
 }
 
 void ScriptableMediationPlugin::CompleteBannerLoad(const std::string& adUnitId) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_banners.find(adUnitId); it != m_banners.end()) it->second.impressionDue = true;
+    }
     auto info = InfoFor(adUnitId);
     Deliver([this, adUnitId, info] { m_bannerCallbacks.Loaded.Raise(adUnitId, info); });
 }
@@ -204,6 +236,13 @@ void ScriptableMediationPlugin::FailBannerLoad(const std::string& adUnitId) {
 void ScriptableMediationPlugin::FireBannerClicked(const std::string& adUnitId) {
     auto info = InfoFor(adUnitId);
     Deliver([this, adUnitId, info] { m_bannerCallbacks.Clicked.Raise(adUnitId, info); });
+}
+
+void ScriptableMediationPlugin::FireBannerRevenue(const std::string& adUnitId, double revenue, std::string precision) {
+    auto info = InfoFor(adUnitId);
+    info.Revenue = revenue;
+    info.RevenuePrecision = std::move(precision);
+    Deliver([this, adUnitId, info] { m_bannerCallbacks.RevenuePaid.Raise(adUnitId, info); });
 }
 
 void ScriptableMediationPlugin::CompleteInitialize() {
@@ -391,7 +430,9 @@ void ScriptableMediationPlugin::CreateBanner(const std::string& adUnitId, Mediat
     Duration delay;
     {
         std::lock_guard lock(m_mutex);
-        m_banners[adUnitId] = Banner{position, false, {}};
+        Banner banner;
+        banner.position = position;
+        m_banners[adUnitId] = banner;
         outcome = m_bannerLoad;
         delay = m_bannerDelay;
     }
@@ -434,9 +475,19 @@ void ScriptableMediationPlugin::UpdateBannerPosition(const std::string& adUnitId
 
 void ScriptableMediationPlugin::ShowBanner(const std::string& adUnitId) {
     Record("ShowBanner " + adUnitId);
-    std::lock_guard lock(m_mutex);
-    auto it = m_banners.find(adUnitId);
-    if (it != m_banners.end()) it->second.shown = true;
+    bool impression = false;
+    double revenue = 0;
+    std::string precision;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_banners.find(adUnitId);
+        if (it == m_banners.end()) return;
+        it->second.shown = true;
+        impression = std::exchange(it->second.impressionDue, false);
+        revenue = m_AdInfo.Revenue;
+        precision = m_AdInfo.RevenuePrecision;
+    }
+    if (impression) FireBannerRevenue(adUnitId, revenue, precision);
 }
 
 void ScriptableMediationPlugin::HideBanner(const std::string& adUnitId) {

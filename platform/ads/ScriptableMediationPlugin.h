@@ -25,6 +25,7 @@ class ScriptableMediationPlugin final : public MediationPlugin {
 public:
     enum class LoadOutcome { Manual, Succeed, Fail };
     // Complete: displayed, revenue, reward (rewarded only), hidden. Skip: displayed, hidden.
+    // A loaded banner reports its revenue when it is first shown.
     enum class ShowOutcome { Manual, Complete, Skip, Fail };
     enum class Delivery { CallingThread, PluginThread };
 
@@ -56,6 +57,7 @@ public:
     void CompleteBannerLoad(const std::string& adUnitId);
     void FailBannerLoad(const std::string& adUnitId);
     void FireBannerClicked(const std::string& adUnitId);
+    void FireBannerRevenue(const std::string& adUnitId, double revenue, std::string precision);
     void CompleteInitialize();
     // Waits until every callback handed to the plugin thread has been raised.
     void Flush();
@@ -117,12 +119,15 @@ private:
         MediationBannerPosition position = MediationBannerPosition::BottomCenter;
         bool shown = false;
         std::string customData;
+        // Loaded and not yet on screen since: the next showing is an impression with revenue.
+        bool impressionDue = false;
     };
 
     void Record(std::string call);
     // Raises `raise` as the delivery mode says.
     void Deliver(std::function<void()> raise);
-    // Runs `work` after `delay` (at once for zero).
+    // Runs `work` after `delay` (at once for zero). A scheduled run ends with the plugin:
+    // destruction cancels what is still pending and waits for one that is running.
     void After(Duration delay, std::function<void()> work);
     MediationAdInfo InfoFor(const std::string& adUnitId) const;
     FormatScript& Script(MediationFormat format) { return m_scripts[static_cast<int>(format)]; }
@@ -147,6 +152,17 @@ private:
 
     MediationFullScreenCallbacks m_callbacks[2];
     MediationBannerCallbacks m_bannerCallbacks;
+
+    // What scheduled runs check before they touch the plugin. The mutex is held while one
+    // runs, so destruction waits for it; recursive, as a run may schedule the next one.
+    struct Lifetime {
+        std::recursive_mutex mutex;
+        bool alive = true;
+    };
+    std::shared_ptr<Lifetime> m_lifetime = std::make_shared<Lifetime>();
+    // Timers still pending on their clock, by this plugin's own key.
+    std::map<uint64_t, std::pair<std::weak_ptr<IClock>, IClock::TimerId>> m_timers;
+    uint64_t m_nextTimer = 0;
 
     // The plugin thread.
     std::mutex m_queueMutex;

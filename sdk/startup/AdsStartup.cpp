@@ -50,9 +50,18 @@ std::shared_ptr<Ads::MediationAdverts> AdsStartup::BuildAdverts(std::shared_ptr<
 platform::Task<void> AdsStartup::InitializeWhenReachable(std::shared_ptr<Ads::MediationAdverts> adverts,
                                                          std::shared_ptr<platform::IClock> clock) {
     if (!adverts) co_return;
+    // Held weakly while waiting: the adverts' own pending initialisation must not keep them.
+    std::weak_ptr<Ads::MediationAdverts> weak = adverts;
+    adverts.reset();
     while (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable)
         co_await platform::Delay(c_ReachabilityPoll, {}, clock);
-    co_await adverts->InitializeAsync();
+    platform::Task<void> initialization;
+    {
+        auto held = weak.lock();
+        if (!held) co_return;
+        initialization = held->InitializeAsync();
+    }
+    co_await initialization;
 }
 
 }  // namespace Nuvio::Sdk::Foundation

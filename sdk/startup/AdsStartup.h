@@ -25,7 +25,8 @@ public:
     // The facade over the discovered providers; null when no provider serves all three formats.
     static std::shared_ptr<Ads::MediationAdverts> BuildAdverts(std::shared_ptr<platform::IClock> clock = nullptr);
     // Polls the device's reachability every c_ReachabilityPoll until it is reachable, then
-    // initialises the facade's providers (rewarded, interstitial, banner).
+    // initialises the facade's providers (rewarded, interstitial, banner). Ends early when
+    // the adverts are released meanwhile (the caller keeps them).
     static platform::Task<void> InitializeWhenReachable(std::shared_ptr<Ads::MediationAdverts> adverts,
                                                         std::shared_ptr<platform::IClock> clock = nullptr);
 };

@@ -108,21 +108,12 @@ void AppHarbrMonitorCore::Track(const std::string& adUnitId) const {
 }
 
 AppHarbrRewardedAdMonitor::AppHarbrRewardedAdMonitor()
-    : m_core(AppHarbrFormat::Rewarded, Logging::LoggerFactory::Create<AppHarbrRewardedAdMonitor>()) {}
+    : AppHarbrFullScreenAdMonitor(AppHarbrFormat::Rewarded, Logging::LoggerFactory::Create<AppHarbrRewardedAdMonitor>()) {}
 AppHarbrInterstitialAdMonitor::AppHarbrInterstitialAdMonitor()
-    : m_core(AppHarbrFormat::Interstitial, Logging::LoggerFactory::Create<AppHarbrInterstitialAdMonitor>()) {}
+    : AppHarbrFullScreenAdMonitor(AppHarbrFormat::Interstitial,
+                                  Logging::LoggerFactory::Create<AppHarbrInterstitialAdMonitor>()) {}
 AppHarbrBannerAdMonitor::AppHarbrBannerAdMonitor()
     : m_core(AppHarbrFormat::Banner, Logging::LoggerFactory::Create<AppHarbrBannerAdMonitor>()) {}
-
-platform::Task<void> AppHarbrRewardedAdMonitor::BeforeAdLoadAsync(const std::string& adUnitId) {
-    m_core.BeforeLoad(adUnitId, platform::MediationBannerPosition::BottomCenter);
-    return platform::Task<void>::CompletedTask();
-}
-
-platform::Task<void> AppHarbrInterstitialAdMonitor::BeforeAdLoadAsync(const std::string& adUnitId) {
-    m_core.BeforeLoad(adUnitId, platform::MediationBannerPosition::BottomCenter);
-    return platform::Task<void>::CompletedTask();
-}
 
 platform::Task<void> AppHarbrBannerAdMonitor::BeforeAdLoadAsync(const std::string& adUnitId,
                                                                 const Ads::IReadOnlyBannerStyle& bannerStyle) {

@@ -49,30 +49,35 @@ private:
     uint64_t m_analyzedToken = 0, m_blockedToken = 0;
 };
 
-class AppHarbrRewardedAdMonitor final : public MediationMax::IRewardedAdMonitor {
+// The rewarded and interstitial monitors: the same work over their format's interface.
+template <class TMonitor>
+class AppHarbrFullScreenAdMonitor : public TMonitor {
 public:
-    AppHarbrRewardedAdMonitor();
     platform::Task<void> Initialize() override { return m_core.Initialize(); }
-    platform::Task<void> BeforeAdLoadAsync(const std::string& adUnitId) override;
+    platform::Task<void> BeforeAdLoadAsync(const std::string& adUnitId) override {
+        m_core.BeforeLoad(adUnitId, platform::MediationBannerPosition::BottomCenter);
+        return platform::Task<void>::CompletedTask();
+    }
     platform::Task<bool> ValidateAdLoadAsync(const std::string& adUnitId) override { return m_core.ValidateLoad(adUnitId); }
     bool ValidateAdCanShow(const std::string& adUnitId) override { return m_core.ValidateCanShow(adUnitId); }
     bool CanMonitor() const { return m_core.CanMonitor(); }
+
+protected:
+    AppHarbrFullScreenAdMonitor(AppHarbrFormat format, std::shared_ptr<Logging::ILogger> logger)
+        : m_core(format, std::move(logger)) {}
 
 private:
     AppHarbrMonitorCore m_core;
 };
 
-class AppHarbrInterstitialAdMonitor final : public MediationMax::IInterstitialAdMonitor {
+class AppHarbrRewardedAdMonitor final : public AppHarbrFullScreenAdMonitor<MediationMax::IRewardedAdMonitor> {
+public:
+    AppHarbrRewardedAdMonitor();
+};
+
+class AppHarbrInterstitialAdMonitor final : public AppHarbrFullScreenAdMonitor<MediationMax::IInterstitialAdMonitor> {
 public:
     AppHarbrInterstitialAdMonitor();
-    platform::Task<void> Initialize() override { return m_core.Initialize(); }
-    platform::Task<void> BeforeAdLoadAsync(const std::string& adUnitId) override;
-    platform::Task<bool> ValidateAdLoadAsync(const std::string& adUnitId) override { return m_core.ValidateLoad(adUnitId); }
-    bool ValidateAdCanShow(const std::string& adUnitId) override { return m_core.ValidateCanShow(adUnitId); }
-    bool CanMonitor() const { return m_core.CanMonitor(); }
-
-private:
-    AppHarbrMonitorCore m_core;
 };
 
 class AppHarbrBannerAdMonitor final : public MediationMax::IBannerAdMonitor {

@@ -18,9 +18,10 @@ using RevenueData = RavuvEvora::Orbix::AdRevenueData;
 // format's waterfall, CanShowAd (no side effects) before every show, and the show, whose
 // outcome arrives through the events and ends in AdShowFailed or AdHidden. All calls on the
 // main thread; events may be raised on any thread.
-class IRewardedAdProvider {
+template <class TFormat>
+class FullScreenAdProvider {
 public:
-    virtual ~IRewardedAdProvider() = default;
+    virtual ~FullScreenAdProvider() = default;
     virtual platform::Task<void> InitializeAsync() = 0;
     virtual bool CanShowAd(const std::string& adId) = 0;
     virtual void ShowAd(const std::string& adId, const std::string& placementName) = 0;
@@ -28,14 +29,9 @@ public:
     virtual platform::Task<bool> LoadAdAsync(const std::string& adUnitId) = 0;
 };
 
-class IInterstitialAdProvider {
-public:
-    virtual ~IInterstitialAdProvider() = default;
-    virtual platform::Task<void> InitializeAsync() = 0;
-    virtual bool CanShowAd(const std::string& adId) = 0;
-    virtual void ShowAd(const std::string& adId, const std::string& placementName) = 0;
-    virtual platform::Task<bool> LoadAdAsync(const std::string& adUnitId) = 0;
-};
+// Each full-screen format is a type of its own.
+class IRewardedAdProvider : public FullScreenAdProvider<IRewardedAdProvider> {};
+class IInterstitialAdProvider : public FullScreenAdProvider<IInterstitialAdProvider> {};
 
 class IBannerAdProvider {
 public:
@@ -54,9 +50,11 @@ public:
     virtual AdRect GetAdRect(const std::string& adId) = 0;
 };
 
-class IRewardedAdProviderEvents {
+// The events of a full-screen format (the rewarded format adds the reward).
+template <class TFormat>
+class FullScreenAdProviderEvents {
 public:
-    virtual ~IRewardedAdProviderEvents() = default;
+    virtual ~FullScreenAdProviderEvents() = default;
     virtual AdEvent<const IAdInfo&>& AdLoaded() = 0;
     virtual AdEvent<const IAdInfo&>& AdLoadFailed() = 0;
     virtual AdEvent<const IAdInfo&>& AdShown() = 0;
@@ -64,20 +62,14 @@ public:
     virtual AdEvent<const IAdInfo&>& AdHidden() = 0;
     virtual AdEvent<const IAdInfo&>& AdClicked() = 0;
     virtual AdEvent<const RevenueData&>& AdRevenuePaid() = 0;
+};
+
+class IRewardedAdProviderEvents : public FullScreenAdProviderEvents<IRewardedAdProviderEvents> {
+public:
     virtual AdEvent<const IAdInfo&, const IAdReward&>& AdRewardEarned() = 0;
 };
 
-class IInterstitialAdProviderEvents {
-public:
-    virtual ~IInterstitialAdProviderEvents() = default;
-    virtual AdEvent<const IAdInfo&>& AdLoaded() = 0;
-    virtual AdEvent<const IAdInfo&>& AdLoadFailed() = 0;
-    virtual AdEvent<const IAdInfo&>& AdShown() = 0;
-    virtual AdEvent<const IAdInfo&>& AdShowFailed() = 0;
-    virtual AdEvent<const IAdInfo&>& AdHidden() = 0;
-    virtual AdEvent<const IAdInfo&>& AdClicked() = 0;
-    virtual AdEvent<const RevenueData&>& AdRevenuePaid() = 0;
-};
+class IInterstitialAdProviderEvents : public FullScreenAdProviderEvents<IInterstitialAdProviderEvents> {};
 
 class IBannerAdProviderEvents {
 public:

@@ -23,7 +23,7 @@ private:
 };
 
 // The reward a rewarded advert granted. Immutable.
-class AdReward final : public Ads::IAdReward {
+class AdReward : public Ads::IAdReward {
 public:
     AdReward(std::string name, int32_t amount, std::string adPlacementName)
         : m_name(std::move(name)), m_amount(amount), m_adPlacementName(std::move(adPlacementName)) {}

@@ -70,20 +70,27 @@ platform::Task<bool> DummyFullScreenCore::Load(std::string adUnitId) {
     co_return _isAdLoaded;
 }
 
-DummyInterstitialAdProvider::DummyInterstitialAdProvider(std::shared_ptr<platform::IClock> clock)
-    : m_core(DummyFormat::Interstitial, std::move(clock), Logging::LoggerFactory::Create<DummyInterstitialAdProvider>()),
-      m_pageTemplate(LoadTemplate(c_PagePath)) {}
+template <class TService, class TPage>
+DummyFullScreenAdProvider<TService, TPage>::DummyFullScreenAdProvider(DummyFormat format,
+                                                                      std::shared_ptr<platform::IClock> clock,
+                                                                      std::shared_ptr<Logging::ILogger> logger,
+                                                                      const char* pagePath, const char* kind)
+    : m_core(format, std::move(clock), std::move(logger)),
+      m_pageTemplate(LoadTemplate(pagePath)),
+      m_pagePath(pagePath),
+      m_kind(kind) {}
 
-void DummyInterstitialAdProvider::ShowAd(const std::string& adId, const std::string& placementName) {
+template <class TService, class TPage>
+void DummyFullScreenAdProvider<TService, TPage>::ShowAd(const std::string& adId, const std::string& placementName) {
     const AdInfo info(adId, placementName);
     if (!m_core._isAdLoaded) {
         m_core.Raise(m_core.m_showFailed, info);
         return;
     }
     engine::GameObject* go = m_pageTemplate ? engine::Instantiate(m_pageTemplate.Get()) : nullptr;
-    auto* page = go ? go->GetComponent<DummyInterstitialAd>() : nullptr;
+    auto* page = go ? go->GetComponent<TPage>() : nullptr;
     if (!page) {
-        m_core.m_logger->LogError(std::string("No interstitial test page at ") + c_PagePath);
+        m_core.m_logger->LogError(std::string("No ") + m_kind + " test page at " + m_pagePath);
         if (go) engine::Object::Destroy(go);
         m_core.Raise(m_core.m_showFailed, info);
         return;
@@ -95,6 +102,14 @@ void DummyInterstitialAdProvider::ShowAd(const std::string& adId, const std::str
     m_core._isAdLoaded = false;
     m_core.Raise(m_core.m_shown, info);
 }
+
+template class DummyFullScreenAdProvider<IInterstitialAdService, DummyInterstitialAd>;
+template class DummyFullScreenAdProvider<IRewardedAdService, DummyRewardedAd>;
+
+DummyInterstitialAdProvider::DummyInterstitialAdProvider(std::shared_ptr<platform::IClock> clock)
+    : DummyFullScreenAdProvider(DummyFormat::Interstitial, std::move(clock),
+                                Logging::LoggerFactory::Create<DummyInterstitialAdProvider>(), c_PagePath,
+                                "interstitial") {}
 
 void DummyInterstitialAdProvider::OnPageFailed() {
     if (auto* page = m_page.Get(); page && page->GetAdInfo()) m_core.Raise(m_core.m_showFailed, *page->GetAdInfo());
@@ -112,30 +127,8 @@ void DummyInterstitialAdProvider::OnPageClosed() {
 }
 
 DummyRewardedAdProvider::DummyRewardedAdProvider(std::shared_ptr<platform::IClock> clock)
-    : m_core(DummyFormat::Rewarded, std::move(clock), Logging::LoggerFactory::Create<DummyRewardedAdProvider>()),
-      m_pageTemplate(LoadTemplate(c_PagePath)) {}
-
-void DummyRewardedAdProvider::ShowAd(const std::string& adId, const std::string& placementName) {
-    const AdInfo info(adId, placementName);
-    if (!m_core._isAdLoaded) {
-        m_core.Raise(m_core.m_showFailed, info);
-        return;
-    }
-    engine::GameObject* go = m_pageTemplate ? engine::Instantiate(m_pageTemplate.Get()) : nullptr;
-    auto* page = go ? go->GetComponent<DummyRewardedAd>() : nullptr;
-    if (!page) {
-        m_core.m_logger->LogError(std::string("No rewarded test page at ") + c_PagePath);
-        if (go) engine::Object::Destroy(go);
-        m_core.Raise(m_core.m_showFailed, info);
-        return;
-    }
-    page->SetAdInfo(info);
-    m_page = page;
-    m_failed = page->FailedToShow.Subscribe([this] { OnPageFailed(); });
-    m_closed = page->Closed.Subscribe([this] { OnPageClosed(); });
-    m_core._isAdLoaded = false;
-    m_core.Raise(m_core.m_shown, info);
-}
+    : DummyFullScreenAdProvider(DummyFormat::Rewarded, std::move(clock),
+                                Logging::LoggerFactory::Create<DummyRewardedAdProvider>(), c_PagePath, "rewarded") {}
 
 void DummyRewardedAdProvider::OnPageFailed() {
     DummyRewardedAd* page = m_page.Get();

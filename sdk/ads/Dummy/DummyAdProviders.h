@@ -45,11 +45,11 @@ private:
     std::shared_ptr<platform::IClock> m_clock;
 };
 
-class DummyInterstitialAdProvider final : public IInterstitialAdService {
+// A full-screen dummy provider over its test page: CanShowAd is the loaded flag, a show
+// opens the page and the page's outcome ends it (the formats differ only in how). Main thread.
+template <class TService, class TPage>
+class DummyFullScreenAdProvider : public TService {
 public:
-    static constexpr const char* c_PagePath = "NuvioDummyAds/InterstitialAd";
-    explicit DummyInterstitialAdProvider(std::shared_ptr<platform::IClock> clock = nullptr);
-
     platform::Task<void> InitializeAsync() override { return platform::Task<void>::CompletedTask(); }
     bool CanShowAd(const std::string&) override { return m_core._isAdLoaded; }
     void ShowAd(const std::string& adId, const std::string& placementName) override;
@@ -64,50 +64,50 @@ public:
     AdEvent<const RevenueData&>& AdRevenuePaid() override { return m_core.m_revenuePaid; }
 
     // The page on screen, or null.
-    DummyInterstitialAd* Page() const { return m_page.Get(); }
+    TPage* Page() const { return m_page.Get(); }
 
-private:
-    void OnPageClosed();
-    void OnPageFailed();
+protected:
+    // `pagePath`: the page template's resource; `kind`: "rewarded" or "interstitial".
+    DummyFullScreenAdProvider(DummyFormat format, std::shared_ptr<platform::IClock> clock,
+                              std::shared_ptr<Logging::ILogger> logger, const char* pagePath, const char* kind);
+
+    virtual void OnPageClosed() = 0;
+    virtual void OnPageFailed() = 0;
 
     DummyFullScreenCore m_core;
-    engine::Ref<engine::Template> m_pageTemplate;
-    engine::Ref<DummyInterstitialAd> m_page;
+    engine::Ref<TPage> m_page;
     engine::Subscription m_closed, m_failed;
+
+private:
+    engine::Ref<engine::Template> m_pageTemplate;
+    const char* m_pagePath;
+    const char* m_kind;
 };
 
-class DummyRewardedAdProvider final : public IRewardedAdService {
+class DummyInterstitialAdProvider final : public DummyFullScreenAdProvider<IInterstitialAdService, DummyInterstitialAd> {
+public:
+    static constexpr const char* c_PagePath = "NuvioDummyAds/InterstitialAd";
+    explicit DummyInterstitialAdProvider(std::shared_ptr<platform::IClock> clock = nullptr);
+
+private:
+    void OnPageClosed() override;
+    void OnPageFailed() override;
+};
+
+class DummyRewardedAdProvider final : public DummyFullScreenAdProvider<IRewardedAdService, DummyRewardedAd> {
 public:
     static constexpr const char* c_PagePath = "NuvioDummyAds/RewardedAd";
     explicit DummyRewardedAdProvider(std::shared_ptr<platform::IClock> clock = nullptr);
 
-    platform::Task<void> InitializeAsync() override { return platform::Task<void>::CompletedTask(); }
-    bool CanShowAd(const std::string&) override { return m_core._isAdLoaded; }
-    void ShowAd(const std::string& adId, const std::string& placementName) override;
-    platform::Task<bool> LoadAdAsync(const std::string& adUnitId) override { return m_core.Load(adUnitId); }
-
-    AdEvent<const IAdInfo&>& AdLoaded() override { return m_core.m_loaded; }
-    AdEvent<const IAdInfo&>& AdLoadFailed() override { return m_core.m_loadFailed; }
-    AdEvent<const IAdInfo&>& AdShown() override { return m_core.m_shown; }
-    AdEvent<const IAdInfo&>& AdShowFailed() override { return m_core.m_showFailed; }
-    AdEvent<const IAdInfo&>& AdHidden() override { return m_core.m_hidden; }
-    AdEvent<const IAdInfo&>& AdClicked() override { return m_core.m_clicked; }
-    AdEvent<const RevenueData&>& AdRevenuePaid() override { return m_core.m_revenuePaid; }
     AdEvent<const IAdInfo&, const IAdReward&>& AdRewardEarned() override { return m_rewardEarned; }
 
-    DummyRewardedAd* Page() const { return m_page.Get(); }
-
 private:
-    void OnPageClosed();
-    void OnPageFailed();
+    void OnPageClosed() override;
+    void OnPageFailed() override;
     // The show's end: stop listening to the page and remove it.
     void EndShow();
 
-    DummyFullScreenCore m_core;
     AdEvent<const IAdInfo&, const IAdReward&> m_rewardEarned;
-    engine::Ref<engine::Template> m_pageTemplate;
-    engine::Ref<DummyRewardedAd> m_page;
-    engine::Subscription m_closed, m_failed;
 };
 
 // The dummy banner: a successful load creates the banner view (kept across scene loads,

@@ -1,5 +1,7 @@
 #include "sdk/ads/Facade/MediationAdverts.h"
 
+#include <optional>
+
 namespace Nuvio::Sdk::Ads {
 
 MediationAdverts::MediationAdverts(std::shared_ptr<IRewardedAdService> rewarded,
@@ -8,6 +10,7 @@ MediationAdverts::MediationAdverts(std::shared_ptr<IRewardedAdService> rewarded,
                                    Configuration::IConfigService& configService,
                                    std::shared_ptr<Logging::ILogger> logger, std::shared_ptr<platform::IClock> clock) {
     RegisterWaterfallConfigs();
+    m_revenue = std::make_unique<AdRevenueAnalytics>(rewarded, interstitial, banner);
     m_rewarded = std::make_shared<PolicyBasedRewardedAds>(
         std::move(rewarded), configService.GetHandle<RewardedWaterfallConfig>(), logger, clock);
     m_interstitial = std::make_shared<PolicyBasedInterstitialAds>(
@@ -17,10 +20,27 @@ MediationAdverts::MediationAdverts(std::shared_ptr<IRewardedAdService> rewarded,
     m_facade = std::make_shared<Adverts>(m_rewarded, m_interstitial, m_banner);
 }
 
-platform::Task<void> MediationAdverts::InitializeAsync() {
-    co_await PolicyBasedRewardedAds::InitializeAsync(m_rewarded);
-    co_await PolicyBasedInterstitialAds::InitializeAsync(m_interstitial);
-    co_await PolicyBasedBannerAdProvider::InitializeAsync(m_banner);
+platform::Task<void> MediationAdverts::InitializeAsync() { return InitializeFormats(m_rewarded, m_interstitial, m_banner); }
+
+namespace {
+// The format's initialisation, or none when its service is gone; the service is not held
+// beyond the call.
+template <class Service>
+std::optional<platform::Task<void>> Start(const std::weak_ptr<Service>& weak) {
+    auto service = weak.lock();
+    if (!service) return std::nullopt;
+    return Service::InitializeAsync(service);
+}
+}  // namespace
+
+platform::Task<void> MediationAdverts::InitializeFormats(std::weak_ptr<PolicyBasedRewardedAds> rewarded,
+                                                         std::weak_ptr<PolicyBasedInterstitialAds> interstitial,
+                                                         std::weak_ptr<PolicyBasedBannerAdProvider> banner) {
+    if (auto step = Start(rewarded)) co_await *step;
+    else co_return;
+    if (auto step = Start(interstitial)) co_await *step;
+    else co_return;
+    if (auto step = Start(banner)) co_await *step;
 }
 
 }  // namespace Nuvio::Sdk::Ads

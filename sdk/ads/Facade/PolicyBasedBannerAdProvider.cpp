@@ -1,6 +1,7 @@
 #include "sdk/ads/Facade/PolicyBasedBannerAdProvider.h"
 
 #include <chrono>
+#include <utility>
 
 #include "sdk/foundation/Threading/ThreadInfo.h"
 #include "sdk/foundation/Ads/AdUnitInfo.h"
@@ -12,8 +13,8 @@ PolicyBasedBannerAdProvider::PolicyBasedBannerAdProvider(
     std::shared_ptr<Logging::ILogger> logger, std::shared_ptr<platform::IClock> clock)
     : m_provider(std::move(provider)), m_config(std::move(config)), m_logger(std::move(logger)), m_clock(std::move(clock)) {}
 
-platform::Task<void> PolicyBasedBannerAdProvider::InitializeAsync(std::shared_ptr<PolicyBasedBannerAdProvider> self) {
-    co_await self->m_provider->InitializeAsync();
+platform::Task<void> PolicyBasedBannerAdProvider::InitializeAsync(const std::shared_ptr<PolicyBasedBannerAdProvider>& self) {
+    return self->m_provider->InitializeAsync();
 }
 
 void PolicyBasedBannerAdProvider::LoadAd(std::string_view placementName) {
@@ -64,28 +65,39 @@ void PolicyBasedBannerAdProvider::OnWaterfallEnded(std::optional<WaterfallAdUnit
 void PolicyBasedBannerAdProvider::ShowAd() {
     if (!m_loaded) return;
     m_shown = true;
-    m_provider->ShowAd(*m_loaded);
+    // Copies of the loaded unit here and below: a callback the provider raises inside the
+    // call may discard the banner and with it the string the provider would still read.
+    const std::string adUnitId = *m_loaded;
+    m_provider->ShowAd(adUnitId);
 }
 
 void PolicyBasedBannerAdProvider::HideAd() {
     if (!m_loaded) return;
     m_shown = false;
-    m_provider->HideAd(*m_loaded);
+    const std::string adUnitId = *m_loaded;
+    m_provider->HideAd(adUnitId);
 }
 
 void PolicyBasedBannerAdProvider::DestroyAd() {
     ++m_generation;
     if (!m_loaded) return;
-    m_provider->DestroyAd(*m_loaded);
-    m_loaded.reset();
+    const std::string adUnitId = *std::exchange(m_loaded, std::nullopt);
     m_shown = false;
+    m_provider->DestroyAd(adUnitId);
 }
 
-AdRect PolicyBasedBannerAdProvider::GetAdRect() { return m_loaded ? m_provider->GetAdRect(*m_loaded) : AdRect{}; }
+AdRect PolicyBasedBannerAdProvider::GetAdRect() {
+    if (!m_loaded) return AdRect{};
+    const std::string adUnitId = *m_loaded;
+    return m_provider->GetAdRect(adUnitId);
+}
 
 void PolicyBasedBannerAdProvider::SetAdStyle(const IReadOnlyBannerStyle& style) {
     m_style = BannerStyle(style.Position(), style.BackgroundColor());
-    if (m_loaded) m_provider->SetAdStyle(*m_loaded, m_style);
+    if (!m_loaded) return;
+    const std::string adUnitId = *m_loaded;
+    const BannerStyle applied = m_style;
+    m_provider->SetAdStyle(adUnitId, applied);
 }
 
 }  // namespace Nuvio::Sdk::Ads

@@ -30,7 +30,8 @@ public:
                                 std::shared_ptr<Logging::ILogger> logger,
                                 std::shared_ptr<platform::IClock> clock = nullptr);
 
-    static platform::Task<void> InitializeAsync(std::shared_ptr<PolicyBasedBannerAdProvider> self);
+    // The provider's initialisation (the service itself is not held while it runs).
+    static platform::Task<void> InitializeAsync(const std::shared_ptr<PolicyBasedBannerAdProvider>& self);
 
     void LoadAd(std::string_view placementName) override;
     void ShowAd() override;

@@ -78,11 +78,16 @@ public:
         if constexpr (Traits::HasReward) m_provider->AdRewardEarned().Remove(m_onReward);
     }
 
-    // The provider's initialisation, then its events, then the first load.
-    static platform::Task<void> InitializeAsync(std::shared_ptr<Self> self) {
-        return AdWaterfall::ThenOnCompletion(self->m_provider->InitializeAsync(), [self] {
-            self->Subscribe();
-            self->StartPreload();
+    // The provider's initialisation, then its events, then the first load. The wait holds
+    // the service weakly: a provider whose initialisation never ends would otherwise keep,
+    // through its own pending task, the service that holds it.
+    static platform::Task<void> InitializeAsync(const std::shared_ptr<Self>& self) {
+        std::weak_ptr<Self> weak = self;
+        return AdWaterfall::ThenOnCompletion(self->m_provider->InitializeAsync(), [weak] {
+            auto service = weak.lock();
+            if (!service) return;
+            service->Subscribe();
+            service->StartPreload();
         });
     }
 
@@ -98,7 +103,10 @@ public:
             StartPreload();
             return;
         }
-        m_provider->ShowAd(m_loaded->AdUnitId, placement);
+        // A copy: the provider's outcome callbacks may run inside ShowAd and consume the
+        // loaded advert while the provider still reads its ad unit.
+        const std::string adUnitId = m_loaded->AdUnitId;
+        m_provider->ShowAd(adUnitId, placement);
     }
 
     typename Traits::FacadeEvents& Events() override { return m_events; }

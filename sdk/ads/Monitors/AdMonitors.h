@@ -7,12 +7,14 @@
 
 namespace Nuvio::Sdk::MediationMax {
 
-// A plug-in that watches the adverts of one format around every initialisation, load and
-// show of the mediation provider and may veto them. Every operation has a default, so a
-// monitor overrides only what it needs.
-class IRewardedAdMonitor {
+// A plug-in that watches the adverts of one full-screen format around every initialisation,
+// load and show of the mediation provider and may veto them. Every operation has a default,
+// so a monitor overrides only what it needs. `TFormat` is the format's own interface, so that
+// each format's monitors are a type of their own and one class may watch several formats.
+template <class TFormat>
+class FullScreenAdMonitor {
 public:
-    virtual ~IRewardedAdMonitor() = default;
+    virtual ~FullScreenAdMonitor() = default;
     virtual platform::Task<void> Initialize() { return platform::Task<void>::CompletedTask(); }
     // Before every load request (a monitor may prepare the request here).
     virtual platform::Task<void> BeforeAdLoadAsync(const std::string& adUnitId) {
@@ -33,24 +35,8 @@ public:
     virtual void AdLoadConsumed(const std::string& adUnitId) { (void)adUnitId; }
 };
 
-class IInterstitialAdMonitor {
-public:
-    virtual ~IInterstitialAdMonitor() = default;
-    virtual platform::Task<void> Initialize() { return platform::Task<void>::CompletedTask(); }
-    virtual platform::Task<void> BeforeAdLoadAsync(const std::string& adUnitId) {
-        (void)adUnitId;
-        return platform::Task<void>::CompletedTask();
-    }
-    virtual platform::Task<bool> ValidateAdLoadAsync(const std::string& adUnitId) {
-        (void)adUnitId;
-        return platform::Task<bool>::FromResult(true);
-    }
-    virtual bool ValidateAdCanShow(const std::string& adUnitId) {
-        (void)adUnitId;
-        return true;
-    }
-    virtual void AdLoadConsumed(const std::string& adUnitId) { (void)adUnitId; }
-};
+class IRewardedAdMonitor : public FullScreenAdMonitor<IRewardedAdMonitor> {};
+class IInterstitialAdMonitor : public FullScreenAdMonitor<IInterstitialAdMonitor> {};
 
 // Banners have no show check; the load hook gets the requested style.
 class IBannerAdMonitor {

@@ -5,6 +5,7 @@
 #include "engine/Mathf.h"
 #include "engine/rendering/Screen.h"
 #include "sdk/ads/Contract/EventSafeInvoker.h"
+#include "sdk/ads/Providers/ApplovinMaxAdRevenue.h"
 
 namespace Nuvio::Sdk::MediationMax {
 namespace {
@@ -61,6 +62,12 @@ void ApplovinMaxBannerAdProvider::SubscribePluginCallbacks() {
     m_callbacks.Subscribe(callbacks.Loaded, std::function<void(std::string, Info)>([this](std::string id, Info info) {
                               _analyticsController->RegisterAdLoaded(id, info);
                               if (auto pending = m_pendingLoad) pending->TrySetResult(true);
+                          }));
+    // Banner revenue is reported like the full-screen formats' (the plugin reports one per
+    // impression), so that the ad analytics tracks it too.
+    m_callbacks.Subscribe(callbacks.RevenuePaid, std::function<void(std::string, Info)>([this](std::string, Info info) {
+                              const auto revenue = ApplovinMaxAdRevenue::CreateAdRevenueData(info);
+                              EventSafeInvoker::SafeInvoke<const Ads::RevenueData&>(m_adRevenuePaid, revenue, *_logger);
                           }));
 }
 
@@ -150,17 +157,23 @@ void ApplovinMaxBannerAdProvider::InvokeAdEvent(AdInfoEvent& ev, const std::stri
     EventSafeInvoker::SafeInvoke<const Ads::IAdInfo&>(ev, AdInfo(adUnitId, placement), *_logger);
 }
 
-void ApplovinMaxBannerAdProvider::ShowAd(const std::string& adId) {
+// ShowAd, HideAd and DestroyAd work on a copy of the ad unit: the plugin may call back inside
+// the call, and the caller's string may be the one a callback releases (or, for DestroyAd, the
+// table's own key).
+void ApplovinMaxBannerAdProvider::ShowAd(const std::string& adIdArg) {
+    const std::string adId = adIdArg;
     Entry(adId).IsShown = true;
     m_plugin->ShowBanner(adId);
 }
 
-void ApplovinMaxBannerAdProvider::HideAd(const std::string& adId) {
+void ApplovinMaxBannerAdProvider::HideAd(const std::string& adIdArg) {
+    const std::string adId = adIdArg;
     Entry(adId).IsShown = false;
     m_plugin->HideBanner(adId);
 }
 
-void ApplovinMaxBannerAdProvider::DestroyAd(const std::string& adId) {
+void ApplovinMaxBannerAdProvider::DestroyAd(const std::string& adIdArg) {
+    const std::string adId = adIdArg;
     _bannerAdMonitor.AdLoadConsumed(adId);
     for (auto it = _createdBanners.begin(); it != _createdBanners.end(); ++it) {
         if (it->first == adId) {

@@ -72,7 +72,7 @@ private:
     BannerInfo& Entry(const std::string& adId);
 
     AdInfoEvent m_adLoaded, m_adLoadFailed, m_adClicked;
-    Ads::AdEvent<const Ads::RevenueData&> m_adRevenuePaid{true};
+    Ads::AdEvent<const Ads::RevenueData&> m_adRevenuePaid;
 
     std::shared_ptr<AdAnalytics> _analyticsController;
     std::shared_ptr<Logging::ILogger> _logger;

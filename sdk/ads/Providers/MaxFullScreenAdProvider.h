@@ -74,7 +74,11 @@ public:
 
     bool CanShowAd(const std::string& adId) override { return m_plugin->IsReady(Traits::Format, adId); }
 
-    void ShowAd(const std::string& adId, const std::string& placementName) override {
+    void ShowAd(const std::string& adIdArg, const std::string& placementNameArg) override {
+        // Copies: the plugin may call back inside Show (displayed, revenue, hidden), and those
+        // callbacks may release what the caller's references point to.
+        const std::string adId = adIdArg;
+        const std::string placementName = placementNameArg;
         if (_adMonitor.ValidateAdCanShow(adId)) {
             const std::string customData = _analyticsController->MakeFullScreenAdCustomData(adId, placementName);
             _analyticsController->StartTrackingAppKilledDuringAd(adId);

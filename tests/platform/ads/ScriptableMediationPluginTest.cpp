@@ -115,4 +115,50 @@ TEST_F(ScriptableMediationPluginTest, BannersKeepTheirStateAndInitialisationReco
     EXPECT_EQ(m_Plugin.InitializedAdUnitIds(), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(ScriptableMediationPluginTest, ALoadedBannerReportsItsRevenueAtItsFirstShowing) {
+    std::vector<std::string> revenues;
+    m_Plugin.BannerCallbacks().RevenuePaid.Add([&](const std::string& id, const platform::MediationAdInfo& info) {
+        revenues.push_back(id + " " + std::to_string(info.Revenue) + " " + info.RevenuePrecision);
+    });
+    m_Plugin.CreateBanner("b", platform::MediationBannerPosition::BottomCenter);
+    m_Plugin.ShowBanner("b");  // not loaded yet: no impression
+    EXPECT_TRUE(revenues.empty());
+    m_Plugin.CompleteBannerLoad("b");
+    m_Plugin.ShowBanner("b");
+    m_Plugin.HideBanner("b");
+    m_Plugin.ShowBanner("b");
+    EXPECT_EQ(revenues, (std::vector<std::string>{"b 0.010000 exact"}));
+    m_Plugin.FireBannerRevenue("b", -1, "undefined");
+    EXPECT_EQ(revenues.back(), "b -1.000000 undefined");
+}
+
+// A plugin replaced (as a restart does) while its scheduled completions are pending: they
+// end with it, on the shared clock and on the system clock alike.
+TEST(ScriptableMediationPluginLifetime, ScheduledCompletionsEndWithThePlugin) {
+    auto clock = std::make_shared<platform::ManualClock>();
+    int heard = 0;
+    {
+        Plugin plugin;
+        plugin.SetClock(clock);
+        plugin.SetBannerLoadOutcome(Plugin::LoadOutcome::Succeed, 1s);
+        plugin.SetLoadOutcome(MediationFormat::Interstitial, Plugin::LoadOutcome::Fail, 1s);
+        plugin.BannerCallbacks().Loaded.Add([&](const std::string&, const platform::MediationAdInfo&) { ++heard; });
+        plugin.CreateBanner("b", platform::MediationBannerPosition::BottomCenter);
+        plugin.Load(MediationFormat::Interstitial, "i");
+        EXPECT_EQ(clock->PendingTimers(), 2u);
+    }
+    EXPECT_EQ(clock->PendingTimers(), 0u);
+    clock->Advance(2s);
+    EXPECT_EQ(heard, 0);
+
+    // A completion on the system clock's threads racing with the destruction.
+    for (int i = 0; i < 20; ++i) {
+        Plugin plugin;
+        plugin.SetClock(nullptr);
+        plugin.SetBannerLoadOutcome(Plugin::LoadOutcome::Succeed, std::chrono::microseconds(50 * (i % 5)));
+        plugin.CreateBanner("b", platform::MediationBannerPosition::BottomCenter);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
 }  // namespace

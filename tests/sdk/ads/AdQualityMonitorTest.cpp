@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "sdk/ads/AdQuality/AppHarbrAdMonitors.h"
 #include "sdk/ads/Providers/ApplovinMaxBannerAdProvider.h"
 #include "sdk/ads/Providers/MaxFullScreenAdProvider.h"
@@ -209,6 +211,43 @@ TEST_F(AdQualityMonitorTest, AWatchThatThrowsIsLoggedAndTheLoadGoesOnUnwatched) 
     auto verdict = rewarded->ValidateAdLoadAsync("rv-1");
     ASSERT_TRUE(verdict.IsCompleted());
     EXPECT_TRUE(verdict.Get());
+}
+
+// With the catalogue the game ships (its stand-in keys) the SDK starts, and the scriptable SDK,
+// observing the mediation plugin as the game's run sets it up, judges every watched load: a
+// provider's loads go through without a hand-raised verdict, and a blocked verdict refuses them.
+TEST_F(AdQualityMonitorTest, TheShippedCatalogueStartsTheSdkAndAnObservingSdkJudgesEveryLoad) {
+    std::ifstream in(std::string(OUTPOST_CONTENT_DIR) + "/StreamingAssets/Nuvio/Configuration/Catalog.json");
+    const auto shipped = nlohmann::json::parse(in).at("appharbr-sdk-config");
+    UseConfig({{"appharbr-sdk-config", shipped}});
+    m_Quality->Observe(m_Plugin);
+    auto provider = std::make_shared<MediationMax::ApplovinMaxInterstitialAdProvider>(
+        m_Logger, m_Initializer, MakeAnalytics(RavuvEvora::Orbix::AdType::Interstitial),
+        std::vector<std::shared_ptr<MediationMax::IInterstitialAdMonitor>>{std::make_shared<AppHarbrInterstitialAdMonitor>()},
+        m_Plugin);
+    Await(provider->InitializeAsync());
+    ASSERT_TRUE(AppHarbrInitializer::InitializedSuccessfully);
+    EXPECT_EQ(m_Quality->StartedWith()->AndroidApiKey, shipped.at("AndroidApiKey").get<std::string>());
+    EXPECT_FALSE(shipped.at("AndroidApiKey").get<std::string>().empty());
+    EXPECT_FALSE(shipped.at("IosApiKey").get<std::string>().empty());
+
+    m_Plugin->SetLoadOutcome(MediationFormat::Interstitial, platform::ScriptableMediationPlugin::LoadOutcome::Succeed);
+    for (const auto& [verdict, loaded] : {std::pair{platform::ScriptableAdQualityPlugin::Verdict::Analyzed, true},
+                                          std::pair{platform::ScriptableAdQualityPlugin::Verdict::Blocked, false}}) {
+        m_Quality->SetVerdict(verdict);
+        EXPECT_EQ(Await(provider->LoadAdAsync("is-1")), loaded);
+    }
+    EXPECT_EQ(BlockedEvents(), std::vector<std::string>{"ad_event is-1 Interstitial"});
+
+    // A unit that was never watched gets no verdict from the observing SDK.
+    m_Quality->SetVerdict(platform::ScriptableAdQualityPlugin::Verdict::Blocked);
+    int analysed = 0;
+    m_Quality->AdAnalyzed.Add([&](const platform::AdQualityIncident&) { ++analysed; });
+    m_Quality->AdBlocked.Add([&](const platform::AdQualityIncident&) { ++analysed; });
+    m_Plugin->CompleteLoad(MediationFormat::Rewarded, "never-watched");
+    Pump();
+    EXPECT_EQ(analysed, 0);
+    m_Quality->Observe(nullptr);
 }
 
 }  // namespace

@@ -124,9 +124,21 @@ TEST_F(BannerProviderTest, ShowAndHideNeedALoadedBanner) {
     EXPECT_THROW(m_Provider->ShowAd("none"), std::out_of_range);
     EXPECT_THROW(m_Provider->HideAd("none"), std::out_of_range);
     EXPECT_EQ(m_Plugin->CountCalls("ShowBanner"), 0u);
-    int revenues = 0;
-    m_Provider->AdRevenuePaid().Add(Ads::AdEvent<const Ads::RevenueData&>::Handler([&](const Ads::RevenueData&) { ++revenues; }));
-    EXPECT_EQ(m_Provider->AdRevenuePaid().Count(), 0u);
+}
+
+TEST_F(BannerProviderTest, ABannerImpressionReportsItsRevenue) {
+    std::vector<Ads::RevenueData> revenues;
+    m_Provider->AdRevenuePaid().Add(
+        Ads::AdEvent<const Ads::RevenueData&>::Handler([&](const Ads::RevenueData& r) { revenues.push_back(r); }));
+    ASSERT_TRUE(Load("b1", Ads::BannerPosition::Bottom, "one"));
+    m_Plugin->m_AdInfo.Revenue = -1;
+    m_Provider->ShowAd("b1");
+    Pump();
+    ASSERT_EQ(revenues.size(), 1u);
+    EXPECT_EQ(revenues[0].AdUnitId, "b1");
+    EXPECT_EQ(revenues[0].Revenue, 0);
+    EXPECT_EQ(revenues[0].Precision, "error");
+    EXPECT_EQ(revenues[0].AdPlatform, "AppLovin");
 }
 
 }  // namespace

@@ -154,4 +154,34 @@ TEST_F(HeaderBiddingMonitorTest, TheBidIsSetBeforeTheMediationPluginLoads) {
     EXPECT_TRUE(Await(load));
 }
 
+// The build manifest the game ships carries the header-bidding keys a publisher sets, so the
+// monitor runs over the plugin on a device: started once, a bid asked for at every load.
+TEST_F(HeaderBiddingMonitorTest, TheShippedManifestStartsTheBiddingAndGivesEveryFormatItsSlot) {
+    UseManifestFolder(std::filesystem::path(OUTPOST_CONTENT_DIR) / "Resources");
+    for (const auto& [platform, prefix] : {std::pair{Foundation::TargetRuntimePlatform::Android, "s_android_"},
+                                           std::pair{Foundation::TargetRuntimePlatform::IOs, "s_ios_"}}) {
+        SCOPED_TRACE(prefix);
+        UseDevice(platform);
+        m_Bidding->ClearCalls();
+        std::string appId;
+        ASSERT_TRUE(OrbixManifestConfiguration::TryGetString(appId, {"applovin_amazon", std::string(prefix) + "app_id"}));
+        EXPECT_FALSE(appId.empty());
+        auto monitor = Started();
+        ASSERT_TRUE(monitor->IsInitialized());
+        Await(LoadBanner(*monitor, "bn-1"));
+        Await(LoadInterstitial(*monitor, "is-1"));
+        Await(LoadRewarded(*monitor, "rv-1"));
+        std::vector<std::string> expected = {"Start " + appId};
+        for (const auto& [key, request] : {std::pair{"banner_ad_unit_id", "BannerAdRequest 320x50 "},
+                                           std::pair{"interstitial_ad_unit_id", "VideoAdRequest 320x480 "},
+                                           std::pair{"rewarded_video_ad_unit_id", "VideoAdRequest 320x480 "}}) {
+            std::string slot;
+            ASSERT_TRUE(OrbixManifestConfiguration::TryGetString(slot, {"applovin_amazon", std::string(prefix) + key}));
+            EXPECT_FALSE(slot.empty());
+            expected.push_back(std::string("Send ") + request + slot);
+        }
+        EXPECT_EQ(m_Bidding->Calls(), expected);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "platform/io/Files.h"
 #include "sdk/config/Catalog/ConfigCatalog.h"
@@ -81,6 +82,8 @@ struct LoadCase {
     int32_t alphaValue;
     const char* error;  // expected error text, "" for none
 };
+
+void PrintTo(const LoadCase& _Case, std::ostream* _Out) { *_Out << _Case.name; }
 
 class ConfigCatalogLoadTest : public ConfigCatalogTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -274,8 +277,9 @@ TEST_F(ShippedCatalogTest, ReadsItsOwnConfigsAndKeepsTelemetryOffWithoutCredenti
         EXPECT_FALSE(json.at(id).contains("Credentials")) << id;
         EXPECT_EQ(json.at(id).at("Endpoint"), "") << id;
     }
-    EXPECT_EQ(json.at("appharbr-sdk-config").at("AndroidApiKey"), "");
-    EXPECT_EQ(json.at("appharbr-sdk-config").at("IosApiKey"), "");
+    // The ad-quality keys are stand-ins that name themselves so.
+    for (const char* key : {"AndroidApiKey", "IosApiKey"})
+        EXPECT_EQ(json.at("appharbr-sdk-config").at(key).get<std::string>().rfind("standin-", 0), 0u) << key;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,9 @@ protected:
         platform::MediationPlugin::SetInstance(m_Plugin);
         Logging::LoggerFactory::SetInstance(m_Loggers);
         UseDevice(Foundation::TargetRuntimePlatform::Android);
+        // An empty build manifest: a test gives the keys it needs (or reads the shipped one).
+        std::ofstream(std::filesystem::path(m_Dir.Path()) / "nuvio_data.json") << R"({"entries": []})";
+        UseManifestFolder(m_Dir.Path());
         RavuvEvora::Orbix::AnalyticsEventTracker::EventTracked.Add(
             Foundation::Delegate<const RavuvEvora::Orbix::AnalyticsEventTracker::AnalyticsEvent&>(
                 [this](const RavuvEvora::Orbix::AnalyticsEventTracker::AnalyticsEvent& e) {
@@ -69,6 +74,7 @@ protected:
     void TearDown() override {
         RavuvEvora::Orbix::AnalyticsEventTracker::EventTracked.Clear();
         RavuvEvora::Orbix::OrbixManifestConfiguration::ClearSettings();
+        UseManifestFolder(std::filesystem::path(OUTPOST_CONTENT_DIR) / "Resources");
         AppHarbrMax::AppHarbrInitializer::Reset();
         Configuration::Config::SetService(nullptr);
         Logging::LoggerFactory::SetInstance(nullptr);
@@ -78,6 +84,10 @@ protected:
         MediationFixture::TearDown();
     }
 
+    static void UseManifestFolder(const std::filesystem::path& folder) {
+        RavuvEvora::Orbix::OrbixManifestConfiguration::SetResourcesDirectory(folder);
+        RavuvEvora::Orbix::OrbixManifestConfiguration::Unload();
+    }
     void UseDevice(Foundation::TargetRuntimePlatform platform, bool developmentBuild = true, bool editor = false) {
         Foundation::ApplicationProfile profile = Foundation::ApplicationProfile::Desktop();
         profile.PersistentDataPath = m_Dir.Path();
