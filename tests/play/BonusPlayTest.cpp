@@ -2,7 +2,9 @@
 // restarts, a grind drop taken on the spot, and an asteroid tapped through the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -32,6 +34,8 @@
 #include "platform/culture/TimeSpan.h"
 #include "support/game/GameSceneFixture.h"
 #include "support/sdk/ScriptedAds.h"
+#include "gameplay/missions/Level.h"
+#include "ui/Views/FreeTrialView.h"
 #include "ui/Views/ProgressionView.h"
 
 using engine::Vector2;
@@ -240,6 +244,64 @@ TEST_F(BonusPlayTest, AnAsteroidIsTappedThroughTheCameraRayAndPays) {
     RunFrames(90);
     EXPECT_FALSE(ref);
     EXPECT_EQ(m_Stack->GetCurrencyCount(resource), before + reward);
+}
+
+// A capsule that finds no goal is not placed and waits its whole cooldown before trying
+// again: it neither retries every frame nor holds the grind drops back.
+TEST_F(BonusPlayTest, ACapsuleWithoutAGoalWaitsItsCooldownAndLeavesTheGrindDropsAlone) {
+    Play({{"RV_SPACECAPSULE_CONFIG", R"({"enabled":true,"minimumPlayTime":5,"cooldown":1})"}});
+    Level* level = SingletonMB<Level>::Instance();
+    level->m_GoalStep = nullptr;  // nothing to offer
+    m_Bonuses->m_IsGlobalWaiting = false;
+    Wait(6.0);
+    EXPECT_FALSE(m_Bonuses->m_spaceCapsule);
+    EXPECT_FALSE(m_Bonuses->m_IsGlobalWaiting);
+    EXPECT_FALSE(m_Bonuses->m_firstSpaceCapsule);
+    Wait(30.0);
+    EXPECT_FALSE(m_Bonuses->m_IsGlobalWaiting);
+    EXPECT_GT(m_Bonuses->m_timeSinceLastSpaceCapsule, 29.0f);
+    EXPECT_LT(m_Bonuses->m_timeSinceLastSpaceCapsule, 60.0f);  // counting towards the next try
+    EXPECT_TRUE(m_Bonuses->m_Bonuses.empty());
+}
+
+// The offer pop-up holds the astronaut once however often it is shown, and its hide (or a
+// stray one) releases only its own hold: a dialog's hold stays.
+TEST_F(BonusPlayTest, TheOfferPopUpTakesOneHoldAndAStrayHideLeavesOtherHoldsAlone) {
+    Play();
+    FreeTrialView* view = FreeTrialView::Instance();
+    ASSERT_NE(view, nullptr);
+    auto* board = engine::Resources::Load<RVBonusData>("Bonuses/Hoverboard");
+    int claims = 0;
+    view->SetData(false, board, [&claims] { ++claims; }, nullptr);
+    m_Player->SetBlocked(true, false, "Dialog");
+    view->Show();
+    view->Show();
+    EXPECT_EQ(std::count(m_Player->BlockOwners().begin(), m_Player->BlockOwners().end(), FreeTrialView::c_BlockOwner), 1);
+    view->Hide();
+    EXPECT_TRUE(m_Player->IsBlockedBy("Dialog"));
+    EXPECT_FALSE(m_Player->IsBlockedBy(FreeTrialView::c_BlockOwner));
+    view->Hide();  // stray
+    EXPECT_TRUE(m_Player->IsBlocked());
+    m_Player->SetBlocked(false, false, "Dialog");
+    EXPECT_FALSE(m_Player->IsBlocked());
+    // Closing without a claim runs no claim and frees the astronaut.
+    view->Show();
+    EXPECT_TRUE(m_Player->IsBlocked());
+    view->OnCloseButton();
+    EXPECT_EQ(claims, 0);
+    EXPECT_FALSE(m_Player->IsBlocked());
+}
+
+// "{0}" takes the value, else the duration in minutes rounded half to even.
+TEST(FreeTrialViewDescription, TakesTheValueOrTheMinutesRoundedHalfToEven) {
+    RVBonusData data;
+    for (auto [seconds, expected] : {std::pair{90.0f, "2"}, {150.0f, "2"}, {210.0f, "4"}}) {
+        data.m_TimedDuration = seconds;
+        EXPECT_EQ(FreeTrialView::Description("{0} min", data), std::string(expected) + " min") << seconds;
+    }
+    data.m_HasDescValue = true;
+    data.m_DescValue = 3;
+    EXPECT_EQ(FreeTrialView::Description("+{0}", data), "+3");
 }
 
 }  // namespace
