@@ -27,7 +27,7 @@ void GoalReward_Bonus::GiveReward() {
         engine::Debug::LogWarning("[GoalReward_Bonus] No bonus manager or no bonus: the reward is lost");
         return;
     }
-    bonuses->ActivateBonus(m_Bonus.Get(), m_GoalUIPos, true);
+    bonuses->ActivateBonus(m_Bonus.Get());
 }
 
 void GoalReward_Resources::GiveReward() {

@@ -22,6 +22,7 @@
 #include "gameplay/world/MachineBonus.h"
 #include "monetisation/Ads/AdManager.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/TextEffect.h"
@@ -75,7 +76,7 @@ void Converter::Awake() {
 
     MachineBonus::Listen(
         m_PackListener, [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); },
-        m_PermaBonusListener, [this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+        m_PermaBonusListener, [this](const PermaBonusData* _Data) { OnPermaBonusActivated(_Data); });
     // Every change of the stack, not only of money: the steps are priced in carried
     // resources, and the button must show when they can be paid.
     m_UpgradeWatch.WatchResources([this] { RefreshUpgrade(); },
@@ -356,7 +357,7 @@ void Converter::EndSpeedBonus() {
     RefreshBonus();
 }
 
-void Converter::OnPermaBonusActivated(const BonusData* _Data) {
+void Converter::OnPermaBonusActivated(const PermaBonusData* _Data) {
     static constexpr MachineBonus::PermaBonusKeys c_Keys{c_SpeedBonusKey, &SaveManager::GetConverterSpeedMultiplier,
                                                          c_CapacityBonusKey, &SaveManager::GetConverterCapacityOffset};
     if (MachineBonus::ReadPermaBonus(_Data, c_Keys, m_PermaBonusSpeedMultiplierFactor, m_PermaBonusCapacityOffset))

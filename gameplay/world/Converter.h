@@ -21,6 +21,7 @@
 #include "gameplay/world/Revivable_Repairable.h"
 
 class BonusData;
+class PermaBonusData;
 class TextEffect;
 class WorldBonusUI;
 class WorldUpgradeUI;
@@ -115,7 +116,7 @@ public:
     void OnRewardGranted() { Upgrade(); }
     void OnRVFailed() override {}
     void OnActivateSpeedBonus();
-    void OnPermaBonusActivated(const BonusData* _Data);
+    void OnPermaBonusActivated(const PermaBonusData* _Data);
     void OnPackBought(const std::string& _PackName, bool _IsMachineCapacity);
     void OnRVAvailableChanged(bool _Available);
 

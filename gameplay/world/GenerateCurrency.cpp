@@ -21,6 +21,7 @@
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/world/MachineBonus.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/DisplayNeedCompletion.h"
@@ -77,7 +78,7 @@ void GenerateCurrency::Awake() {
     }
     MachineBonus::Listen(
         m_PackListener, [this](const std::string& _Name, bool _IsMachineCapacity) { OnPackBought(_Name, _IsMachineCapacity); },
-        m_PermaBonusListener, [this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+        m_PermaBonusListener, [this](const PermaBonusData* _Data) { OnPermaBonusActivated(_Data); });
     if (Revivable* revivable = m_Revivable.Get())
         m_RevivedListener =
             revivable->onRevived.Subscribe([this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); });
@@ -425,7 +426,7 @@ void GenerateCurrency::OnActivateSpeedBonus() {
     RefreshBonus();
 }
 
-void GenerateCurrency::OnPermaBonusActivated(const BonusData* _Data) {
+void GenerateCurrency::OnPermaBonusActivated(const PermaBonusData* _Data) {
     static constexpr MachineBonus::PermaBonusKeys c_Keys{c_FrequencyBonusKey, &SaveManager::GetExtractorFrequencyMultiplier,
                                                          c_CapacityBonusKey, &SaveManager::GetExtractorCapacityOffset};
     if (MachineBonus::ReadPermaBonus(_Data, c_Keys, m_PermaBonusFrequencyFactor, m_PermaBonusCapacityOffset))

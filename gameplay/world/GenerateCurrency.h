@@ -22,6 +22,7 @@
 #include "gameplay/world/Revivable.h"
 
 class BonusData;
+class PermaBonusData;
 class DisplayNeedCompletion;
 class GoalUnlockCondition;
 class GenerateCurrencyUI;
@@ -154,7 +155,7 @@ public:
     void OnRevived(bool _Revive, bool _Immediate);
     void OnNeedCurrencyValidated();
     void OnUnlockCondition();
-    void OnPermaBonusActivated(const BonusData* _Data);
+    void OnPermaBonusActivated(const PermaBonusData* _Data);
     void OnPackBought(const std::string& _PackName, bool _IsMachineCapacity);
     void OnRVAvailable(bool _Available);
 

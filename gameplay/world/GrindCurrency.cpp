@@ -18,6 +18,7 @@
 #include "gameplay/world/GrindableManager.h"
 #include "gameplay/world/Revivable.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 
 OUTPOST_REGISTER_COMPONENT(GrindCurrency)
@@ -75,7 +76,7 @@ void GrindCurrency::Awake() {
     for (GrindStep& step : m_Steps) step.Init();
     if (GrindableManager* manager = m_GrindableManager.Get()) manager->RegisterGrindCurrency(this);
     if (BonusManager* bonus = m_BonusManager.Get())
-        m_PermaBonusListener = bonus->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+        m_PermaBonusListener = bonus->onPermaBonusActivated.Subscribe([this](const PermaBonusData* _Data) { OnPermaBonusActivated(_Data); });
     if (Revivable* revivable = m_Revivable.Get())
         m_RevivedListener = revivable->onRevived.Subscribe([this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); });
 }
@@ -90,7 +91,7 @@ float GrindCurrency::RespawnMultiplier() {
     return save ? save->GetResourceRespawnTimeMultiplier() : 1.0f;
 }
 
-void GrindCurrency::OnPermaBonusActivated(const BonusData* _Data) {
+void GrindCurrency::OnPermaBonusActivated(const PermaBonusData* _Data) {
     if (_Data && _Data->m_BonusKey == c_RespawnBonusKey) m_RuntimeRespawnDelay = m_RespawnDelay * RespawnMultiplier();
 }
 

@@ -21,6 +21,7 @@
 #include "gameplay/world/Transformation.h"
 
 class BonusData;
+class PermaBonusData;
 class BonusManager;
 class Currency;
 class GrindableManager;
@@ -128,7 +129,7 @@ public:
 
 private:
     void OnRevived(bool _Revive, bool _Immediate);
-    void OnPermaBonusActivated(const BonusData* _Data);
+    void OnPermaBonusActivated(const PermaBonusData* _Data);
     float RespawnMultiplier();
     void StartPulse(int32_t _StepIndex);
     void SpawnHitFX();

@@ -9,6 +9,7 @@
 #include "gameplay/world/MachineUpgrade.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "monetisation/Shop/IAPManager.h"
 
 namespace MachineBonus {
@@ -45,7 +46,7 @@ void RefreshButton(GenerateCurrency::BonusButtonState& _State, bool _IsActive, f
 }
 
 void Listen(engine::Subscription& _PackListener, std::function<void(const std::string&, bool)> _OnPackBought,
-            engine::Subscription& _PermaBonusListener, std::function<void(const BonusData*)> _OnPermaBonusActivated) {
+            engine::Subscription& _PermaBonusListener, std::function<void(const PermaBonusData*)> _OnPermaBonusActivated) {
     if (IAPManager* shop = IAPManager::Instance())
         _PackListener = shop->onPackBought.Subscribe([_OnPackBought = std::move(_OnPackBought)](IAPData* _Pack) {
             _OnPackBought(_Pack ? _Pack->m_BundleID : std::string(),
@@ -55,7 +56,7 @@ void Listen(engine::Subscription& _PackListener, std::function<void(const std::s
         _PermaBonusListener = bonus->onPermaBonusActivated.Subscribe(std::move(_OnPermaBonusActivated));
 }
 
-bool ReadPermaBonus(const BonusData* _Data, const PermaBonusKeys& _Keys, float& _SpeedFactor, int32_t& _CapacityOffset) {
+bool ReadPermaBonus(const PermaBonusData* _Data, const PermaBonusKeys& _Keys, float& _SpeedFactor, int32_t& _CapacityOffset) {
     if (!_Data) return false;
     SaveManager* save = SaveManager::Instance();
     if (!save) return false;

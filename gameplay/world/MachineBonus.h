@@ -14,6 +14,7 @@
 #include "gameplay/world/GenerateCurrency.h"
 
 class BonusData;
+class PermaBonusData;
 class SaveManager;
 
 // The bonus steps the producing machines (extractors and converters) share: the speed-bonus
@@ -58,11 +59,11 @@ struct PermaBonusKeys {
 // Follows the shop's bought packs and the permanent bonuses activated, when those managers
 // exist (a subscription stays empty otherwise).
 void Listen(engine::Subscription& _PackListener, std::function<void(const std::string&, bool)> _OnPackBought,
-            engine::Subscription& _PermaBonusListener, std::function<void(const BonusData*)> _OnPermaBonusActivated);
+            engine::Subscription& _PermaBonusListener, std::function<void(const PermaBonusData*)> _OnPermaBonusActivated);
 
 // A permanent bonus was activated: the speed factor or capacity offset its key names is read
 // again from the save. False (nothing read) for another machine kind's bonus or without a save.
-bool ReadPermaBonus(const BonusData* _Data, const PermaBonusKeys& _Keys, float& _SpeedFactor, int32_t& _CapacityOffset);
+bool ReadPermaBonus(const PermaBonusData* _Data, const PermaBonusKeys& _Keys, float& _SpeedFactor, int32_t& _CapacityOffset);
 
 // A pack was bought: a machine-capacity pack reads the saved offset again. False for any other
 // pack (nothing read).

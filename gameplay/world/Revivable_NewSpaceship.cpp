@@ -4,6 +4,8 @@
 
 #include "engine/Instantiate.h"
 #include "engine/TypeRegistration.h"
+#include "monetisation/Bonus/BonusManager.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
@@ -196,13 +198,21 @@ void Revivable_NewSpaceship::OnCurrencyValidated() {
     StartRoutine(BonusChoiceRoutine(LastIndex(), LastIndex()));
 }
 
-// The permanent-bonus choice after a step. The choice screen is not part of the bonus
-// system yet, so the step completes once its wait is over: a planet can always end.
+// The permanent-bonus choice after a step; the step completes when the choice ends (at
+// once without a bonus manager).
 engine::Routine Revivable_NewSpaceship::BonusChoiceRoutine(int32_t _Level, int32_t _ExcludedStep) {
     co_await engine::WaitForSeconds(1.0f);
     m_LastBonusChoiceLevel = _Level;
     m_LastBonusChoiceExcluded = m_Steps[static_cast<size_t>(_ExcludedStep)].m_ExcludedPermaBonuses;
-    StepReached();
+    BonusManager* bonuses = BonusManager::Instance();
+    if (!bonuses) {
+        StepReached();
+        co_return;
+    }
+    engine::Ref<Revivable_NewSpaceship> self(this);
+    bonuses->StartPermaBonusChoice(_Level, m_LastBonusChoiceExcluded, [self] {
+        if (Revivable_NewSpaceship* ship = self.Get()) ship->StepReached();
+    });
 }
 
 void Revivable_NewSpaceship::StepReached() {

@@ -19,6 +19,7 @@
 #include "gameplay/world/Transformation.h"
 
 class BonusData;
+class PermaBonusData;
 class DisplayNeedCompletion;
 class GoalUnlockCondition;
 class NeedCurrency;
@@ -41,7 +42,7 @@ public:
         engine::Ref<NeedCurrency> m_NeedCurrency;
         engine::Ref<engine::GameObject> m_AliveTransfosContainer;
         engine::Ref<engine::GameObject> m_DeadTransfosContainer;
-        std::vector<engine::Ref<BonusData>> m_ExcludedPermaBonuses;
+        std::vector<engine::Ref<PermaBonusData>> m_ExcludedPermaBonuses;
 
         std::vector<engine::Ref<Transformation>> m_AliveTransfos;
         std::vector<engine::Ref<Transformation>> m_DeadTransfos;
@@ -83,7 +84,7 @@ public:
     DisplayNeedCompletion* GetDisplayNeedCompletion() const { return m_DisplayNeedCompletion.Get(); }
     // The level and excluded list of the last bonus choice asked (-1 before any).
     int32_t LastBonusChoiceLevel() const { return m_LastBonusChoiceLevel; }
-    const std::vector<engine::Ref<BonusData>>& LastBonusChoiceExcluded() const { return m_LastBonusChoiceExcluded; }
+    const std::vector<engine::Ref<PermaBonusData>>& LastBonusChoiceExcluded() const { return m_LastBonusChoiceExcluded; }
 
     // The ship's own collider, once the object is on the layer "Trigger".
     bool IsActive() override;
@@ -113,7 +114,7 @@ private:
     bool m_IsGoal = false;
     bool m_MustDisplayVIPPopUp = false;
     int32_t m_LastBonusChoiceLevel = -1;
-    std::vector<engine::Ref<BonusData>> m_LastBonusChoiceExcluded;
+    std::vector<engine::Ref<PermaBonusData>> m_LastBonusChoiceExcluded;
     std::vector<engine::Subscription> m_StepListeners;
     engine::Subscription m_PhaseListener;
     engine::RoutineHandle m_Takeoff;

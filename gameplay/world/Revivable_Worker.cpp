@@ -10,6 +10,8 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
+#include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/rendering/Renderer.h"
@@ -33,6 +35,12 @@ void Revivable_Worker::Awake() {
     m_ToolManager = SingletonMB<ToolManager>::Instance();
     m_Path = engine::NavMeshPath();
     m_RCollectDuration = m_CollectDuration;
+    if (BonusManager* bonuses = SingletonMB<BonusManager>::Instance())
+        m_BonusListener = bonuses->onBonusActivated.Subscribe([this](Bonus*, BonusData* _Data, engine::Vector3, bool _E) {
+            if (!_Data || _Data->m_BonusKey != "ProductionTimed") return;
+            const auto* production = dynamic_cast<const RVBonusData_ProductionTimed*>(_Data);
+            SetProductionFactor(_E, production ? production->m_ProductionSpeedFactor : 1.0f);
+        });
     m_TargetDir = GetTransform()->Forward();
     ShowProps(false);
     GrindCurrency* node = m_Grindable.Get();
@@ -59,6 +67,8 @@ void Revivable_Worker::Awake() {
     m_PassiveBubble = circle;
     ChangeState(State::NEED_HELP);
 }
+
+void Revivable_Worker::OnDestroy() { m_BonusListener.Unsubscribe(); }
 
 void Revivable_Worker::SetProductionFactor(bool _Enabled, float _Factor) {
     m_RCollectDuration = _Enabled ? m_CollectDuration * _Factor : m_CollectDuration;

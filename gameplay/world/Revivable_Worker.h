@@ -104,9 +104,11 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& _Visitor) override;
 
 private:
+    engine::Subscription m_BonusListener;
     engine::Routine RescueRoutine();
     void ReplaceEmoji(const engine::TemplateRef<engine::GameObject>& _Template);
     void ShowProps(bool _Revived);

@@ -349,27 +349,27 @@ TEST_F(DeskScreenTest, TheBagAndToolBonusesRaiseTheirProgressionsAndAMaxedRowOnl
     bag.m_BonusKey = "BagUpgrade";
     bag.m_BonusLevelCount = 2;
     const int32_t bonus = stacking->GetLevelWithBonus();
-    BonusManager::Instance()->ActivateBonus(&bag, {}, true);
+    BonusManager::Instance()->onBonusActivated.Invoke(nullptr, &bag, {}, true);
     EXPECT_EQ(stacking->GetLevelWithBonus(), bonus + 2);
     EXPECT_EQ(m_Stack->m_MaxCapacity, static_cast<int32_t>(stacking->GetValue()));
     IAPBonusData_BagUpgrade bought;
     bought.m_BonusKey = "BagUpgrade";
     bought.m_BonusLevelCount = 1;
-    BonusManager::Instance()->ActivateBonus(&bought, {}, false);  // whatever the flag
+    BonusManager::Instance()->onBonusActivated.Invoke(nullptr, &bought, {}, false);  // whatever the flag
     EXPECT_EQ(stacking->GetLevelWithBonus(), bonus + 3);
     // On a finite bag with fewer levels left than the bonus gives, nothing is added.
     stacking->m_IsInfinite = false;
     bag.m_BonusLevelCount = static_cast<int32_t>(stacking->m_Steps.size());
-    BonusManager::Instance()->ActivateBonus(&bag, {}, true);
+    BonusManager::Instance()->onBonusActivated.Invoke(nullptr, &bag, {}, true);
     stacking->m_IsInfinite = true;
     EXPECT_EQ(stacking->GetLevelWithBonus(), bonus + 3);
     RVBonusData other;
     other.m_BonusKey = "GrindTimed";
-    BonusManager::Instance()->ActivateBonus(&other, {}, true);
+    BonusManager::Instance()->onBonusActivated.Invoke(nullptr, &other, {}, true);
 
     RVBonusData tool;
     tool.m_BonusKey = "ToolMaxOut";
-    BonusManager::Instance()->ActivateBonus(&tool, {}, true);
+    BonusManager::Instance()->onBonusActivated.Invoke(nullptr, &tool, {}, true);
     EXPECT_TRUE(grinding->IsMax());
     const std::string level = std::to_string(stacking->GetLevel());
     EXPECT_EQ(heard, (std::vector<std::string>{"Stacking:" + level + ":init", "Stacking:" + level + ":init",

@@ -33,6 +33,10 @@
 #include "monetisation/Shop/IAPManager.h"
 #include "gameplay/world/WorkerEnding.h"
 #include "support/game/GameSceneFixture.h"
+#include "engine/Input/ScriptedInput.h"
+#include "monetisation/Bonus/BonusManager.h"
+#include "monetisation/Bonus/PermaBonusData.h"
+#include "ui/Views/PermaBonusView.h"
 #include "support/sdk/ScriptedAds.h"
 #include "ui/Views/ProgressionView.h"
 #include "ui/World/DisplayNeedCompletion.h"
@@ -117,6 +121,46 @@ protected:
         return nullptr;
     }
 
+    // The permanent-bonus choice after a ship step is open with its cards and holds the
+    // astronaut: the first card is taken for free (a tap on it), then the lose-it button
+    // that shows two seconds later closes the choice. Answers the card taken.
+    const PermaBonusData* TakeTheFreeCard() {
+        PermaBonusView* view = PermaBonusView::Instance();
+        BonusManager* bonuses = BonusManager::Instance();
+        if (!view || !bonuses || !view->IsVisible() || view->m_DataList.empty()) return nullptr;
+        EXPECT_TRUE(m_Player->IsBlocked());
+        EXPECT_EQ(view->m_DataList.size(), 3u);
+        const PermaBonusData* card = view->m_DataList.front().Get();
+        if (!m_Finger) m_Finger = engine::ScriptedInput::Install();
+        EXPECT_TRUE(RunUntil([view] { return !view->IsFading(); }, 2.0));
+        EXPECT_TRUE(m_Finger->Tap("PermaChoice_" + card->m_BonusKey));
+        RunFrames(4);
+        EXPECT_EQ(bonuses->m_ChosenPermaBonuses.size(), 1u);
+        EXPECT_TRUE(view->IsVisible());  // the other cards stay on offer for a video
+        Seconds(2.1);
+        EXPECT_TRUE(m_Finger->Tap("LoseItButton"));
+        RunFrames(30);
+        EXPECT_FALSE(view->IsVisible());
+        EXPECT_FALSE(m_Player->IsBlocked());
+        return card;
+    }
+
+    // Every saved value a permanent card can change.
+    static std::vector<double> PermanentValues() {
+        SaveManager* save = Save();
+        std::vector<double> values{save->GetChestMultiplier(), save->GetAsteroidFrequencyMultiplier(),
+                                   save->GetResourceRespawnTimeMultiplier(), save->GetEnemyRespawnTimeMultiplier(),
+                                   save->GetEnemyLifeMultiplier(), double(save->GetEnemyRewardOffset()),
+                                   save->GetUpgradeCostMultiplier(), save->GetExtractorFrequencyMultiplier(),
+                                   double(save->GetExtractorCapacityOffset()), save->GetConverterSpeedMultiplier(),
+                                   double(save->GetConverterCapacityOffset())};
+        for (const char* upgrade : {"Stacking", "FireRate", "Life", "Speed", "Grinding"})
+            values.push_back(save->LoadFromCache<int32_t>(std::string(upgrade) + "BonusLevel", 0,
+                                                          save->PlayerFileSettings()));
+        return values;
+    }
+
+    std::shared_ptr<engine::ScriptedInput> m_Finger;
     Revivable_SpaceShip* m_Ship = nullptr;
 };
 
@@ -224,6 +268,11 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     EXPECT_EQ(ship->GetStep(), 1);
     EXPECT_TRUE(reached.empty());  // the choice comes a second later
     Seconds(1.2);
+    EXPECT_TRUE(reached.empty());  // the ship waits for the choice
+    const std::vector<double> before = PermanentValues();
+    std::vector<const PermaBonusData*> taken{TakeTheFreeCard()};
+    EXPECT_NE(PermanentValues(), before);
+    ASSERT_NE(taken.back(), nullptr);
     EXPECT_EQ(reached, (std::vector<int32_t>{1}));
     EXPECT_EQ(ship->LastBonusChoiceLevel(), 1);
     // The hull mission ends with the step; the engine's mission opens the engine repair.
@@ -237,6 +286,8 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     EXPECT_FALSE(ship->IsStepReached(1));
     ASSERT_TRUE(Pay(ship->GetStepNeeds(1)));
     Seconds(1.2);
+    taken.push_back(TakeTheFreeCard());
+    ASSERT_NE(taken.back(), nullptr);
     EXPECT_EQ(reached, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(ship->LastBonusChoiceLevel(), 2);
     ASSERT_EQ(SingletonMB<IAPManager>::Instance(), iap);
@@ -250,6 +301,8 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     Resume(2);
     ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_NewSpaceship>(true);
     ASSERT_TRUE(ship->IsRevived());
+    const std::vector<double> kept = PermanentValues();  // the two cards outlive the restart
+    EXPECT_NE(kept, before);
     EXPECT_EQ(ship->GetStep(), 2);
     EXPECT_FALSE(ship->IsRepaired());
     EXPECT_FALSE(ship->GetStepNeeds(0)->IsEnabled());
@@ -263,11 +316,57 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     EXPECT_TRUE(ship->IsRepaired());
     EXPECT_EQ(Phase(), GamePhase::GAME);
     Seconds(1.2);
+    ASSERT_NE(TakeTheFreeCard(), nullptr);
     EXPECT_EQ(ship->LastBonusChoiceLevel(), 2);
     EXPECT_EQ(Save()->GetObjectState("SpaceshipRepaired", ship->GetGameObject(), false), 1);
     ASSERT_TRUE(RunUntilPhase(GamePhase::LAUNCH, 1500));
     ASSERT_TRUE(RunUntilPhase(GamePhase::META_VIEW, 600));
     EXPECT_FLOAT_EQ(ship->GetTransform()->Position().y, ship->m_TakeoffHeight);
+}
+
+// A step whose cards are all excluded but one offers that one alone, and its pick closes
+// the choice; a step with every card excluded closes at once. Either way the astronaut is
+// free again and the ship goes on.
+TEST_F(PlanetEndTest, AChoiceWithOneCardOrNoneClosesAndTheShipGoesOn) {
+    Play(2);
+    ResumeAt(2, "Mission10_RepairHull");
+    auto* ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_NewSpaceship>(true);
+    ASSERT_NE(ship, nullptr);
+    SetSavedWorkers(1);
+    BonusManager* bonuses = BonusManager::Instance();
+    ASSERT_GT(bonuses->m_PermaBonuses.size(), 2u);
+    ship->m_Steps[0].m_ExcludedPermaBonuses.assign(bonuses->m_PermaBonuses.begin() + 1, bonuses->m_PermaBonuses.end());
+    ship->m_Steps[1].m_ExcludedPermaBonuses = bonuses->m_PermaBonuses;
+    std::vector<int32_t> reached;
+    engine::Subscription listener = ship->onStepReached.Subscribe([&reached](int32_t _Step) { reached.push_back(_Step); });
+    engine::GameObject::Create("IAPManager")->AddComponent<IAPManager>();
+    m_Stack->GiveCurrency(Data("Stone"), 70);
+    m_Stack->GiveCurrency(Data("Gold"), 40);
+    ASSERT_TRUE(Pay(Child("NorthWestBubble")->GetComponent<BubbleSpot>()->GetNeedCurrency()));
+    Seconds(5.0);
+
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
+    Seconds(1.2);
+    PermaBonusView* view = PermaBonusView::Instance();
+    ASSERT_TRUE(view->IsVisible());
+    ASSERT_EQ(view->m_DataList.size(), 1u);
+    EXPECT_EQ(view->m_DataList.front().Get(), bonuses->m_PermaBonuses.front().Get());
+    EXPECT_TRUE(reached.empty());
+    m_Finger = engine::ScriptedInput::Install();
+    ASSERT_TRUE(RunUntil([view] { return !view->IsFading(); }, 2.0));
+    ASSERT_TRUE(m_Finger->Tap("PermaChoice_" + view->m_DataList.front()->m_BonusKey));
+    RunFrames(30);
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_FALSE(m_Player->IsBlocked());
+    EXPECT_EQ(reached, (std::vector<int32_t>{1}));
+
+    ASSERT_TRUE(WaitForMission("Mission11_RepairEngine"));
+    ASSERT_TRUE(Pay(ship->GetStepNeeds(1)));
+    Seconds(1.2);
+    EXPECT_FALSE(view->IsVisible());
+    EXPECT_FALSE(m_Player->IsBlocked());
+    EXPECT_EQ(reached, (std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(bonuses->IsPermaChoiceOpen());
 }
 
 // The desk on planet 2: the astronaut stops in its zone, walks to its spot and sells.

@@ -297,15 +297,15 @@ TEST_F(PlanetOneBubblesTest, BonusesReachTheAstronautThroughTheBonusManager) {
     RVBonusData_HoverboardTimed board;
     board.m_BonusKey = "HoverboardTimed";
     board.m_Speed = 11.0f;
-    bonuses->ActivateBonus(&board, m_Player->GetTransform()->Position(), true);
+    bonuses->onBonusActivated.Invoke(nullptr, &board, m_Player->GetTransform()->Position(), true);
     EXPECT_TRUE(m_Player->m_IsHoverboard);
     EXPECT_FLOAT_EQ(m_Player->m_HoverboardSpeed, 11.0f);
     RVBonusData_SpaceCapsule capsule;
     capsule.m_BonusKey = "SpaceCapsule";
     capsule.m_currencyData = Data("Stone");
     capsule.m_Amount = 7;
-    bonuses->ActivateBonus(&capsule, m_Player->GetTransform()->Position(), true);
+    bonuses->onBonusActivated.Invoke(nullptr, &capsule, m_Player->GetTransform()->Position(), true);
     EXPECT_EQ(m_Stack->GetCurrencyCount(Data("Stone")), 7);
-    bonuses->ActivateBonus(&board, engine::Vector3::Zero(), false);
+    bonuses->onBonusActivated.Invoke(nullptr, &board, engine::Vector3::Zero(), false);
     EXPECT_FALSE(m_Player->m_IsHoverboard);
 }

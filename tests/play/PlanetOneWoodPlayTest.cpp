@@ -114,7 +114,7 @@ protected:
     }
     void GoldenTool(bool _Enabled) {
         m_GoldenTool.m_BonusKey = "GrindTimed";
-        SingletonMB<BonusManager>::Instance()->ActivateBonus(&m_GoldenTool, Position(), _Enabled);
+        SingletonMB<BonusManager>::Instance()->onBonusActivated.Invoke(nullptr, &m_GoldenTool, Position(), _Enabled);
     }
     // A tap of the scripted finger on a world button's centre.
     bool Tap(WorldButtonUI* _Button) {

@@ -23,6 +23,10 @@
 #include "gameplay/world/Revivable_Worker.h"
 #include "gameplay/world/Revivable_WorkerHouse.h"
 #include "support/game/GameSceneFixture.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusManager.h"
 
 namespace {
 
@@ -122,4 +126,35 @@ TEST_F(PlanetOneWorkerTest, TheRescuedWorkerWalksHomeWorksForItsHouseAndTheHouse
     // A full grid keeps the worker waiting at its house.
     Seconds(2.0);
     EXPECT_EQ(m_Worker->GetState(), State::WAITING_REPAIRED);
+}
+
+// Under the timed production bonus (work time x 0.5) each of the worker's trips works half
+// as long, so its house fills faster; the work time comes back when the bonus ends.
+TEST_F(PlanetOneWorkerTest, ARescuedWorkerUnderTheProductionBonusWorksFasterUntilItEnds) {
+    RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
+    SetWallClock(m_Now);
+    Play();
+    Inflate("Bubble_North");
+    Inflate("SouthCloseBubble");
+    ASSERT_TRUE(RunUntil([&] { return m_Worker->GetState() == State::WAITING_REPAIRED; }, 25.0));
+    Pay(m_House->m_NeedCurrency.Get());
+    auto workTime = [&] {
+        EXPECT_TRUE(RunUntil([&] { return m_Worker->GetState() == State::COLLECT; }, 30.0));
+        const double start = engine::Time::TimeAsDouble();
+        EXPECT_TRUE(RunUntil([&] { return m_Worker->GetState() != State::COLLECT; }, 30.0));
+        return engine::Time::TimeAsDouble() - start;
+    };
+    const double normal = workTime();
+    EXPECT_NEAR(normal, m_Worker->m_CollectDuration, 0.1);
+
+    auto* production = engine::Resources::Load<RVBonusData_ProductionTimed>("Bonuses/Production");
+    ASSERT_NE(production, nullptr);
+    BonusManager::Instance()->ActivateBonus(production);
+    const double faster = workTime();
+    EXPECT_NEAR(faster, normal * production->m_ProductionSpeedFactor, 0.1);
+
+    ASSERT_TRUE(RunUntil([] { return !BonusManager::Instance()->IsTimedBonusRunning("ProductionTimed"); },
+                         production->GetDuration() + 1.0));
+    // (The house may be full by now, so the next trip's work time is read, not played.)
+    EXPECT_FLOAT_EQ(m_Worker->m_RCollectDuration, m_Worker->m_CollectDuration);
 }

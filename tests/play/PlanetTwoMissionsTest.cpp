@@ -35,6 +35,7 @@
 #include "gameplay/world/Revivable_NewSpaceship.h"
 #include "gameplay/world/Revivable_Teleporter.h"
 #include "platform/save/SaveValue.h"
+#include "monetisation/Bonus/BonusManager.h"
 #include "support/game/GameSceneFixture.h"
 #include "ui/AffectationButton.h"
 #include "ui/AffectationUI.h"
@@ -128,6 +129,14 @@ protected:
     engine::Subscription m_EndSub;
     engine::Subscription m_PlaySub;
 };
+
+// These tests follow the missions, not the bonus choice: every card is left out of the
+// ship's steps, so each choice closes at once and the ship goes straight on.
+void SkipBonusChoices(Revivable_NewSpaceship* _Ship) {
+    BonusManager* bonuses = BonusManager::Instance();
+    if (!_Ship || !bonuses) return;
+    for (auto& step : _Ship->m_Steps) step.m_ExcludedPermaBonuses = bonuses->m_PermaBonuses;
+}
 
 TEST_F(PlanetTwoMissionsTest, ThePlanetsChainRunsFromTheFoodDepotToTheShipsThreeRepairs) {
     Play();
@@ -366,6 +375,7 @@ TEST_F(PlanetTwoMissionsTest, TheTeleporterStepEndsOnTheTripFromItsPadAndRewards
 TEST_F(PlanetTwoMissionsTest, EachShipStepListsItsNeedsAndEndsWhenTheShipReachesTheNextRepair) {
     StartAt("Mission10_RepairHull");
     auto* ship = Find<Revivable_NewSpaceship>("Spaceship");
+    SkipBonusChoices(ship);
     auto* bubble = Find<BubbleSpot>("NorthWestBubble");
     ASSERT_TRUE(ship && bubble);
     EXPECT_EQ(Text(), "Repair the spaceship's hull <sprite name=\"Spaceship\">");
@@ -385,6 +395,7 @@ TEST_F(PlanetTwoMissionsTest, EachShipStepListsItsNeedsAndEndsWhenTheShipReaches
     Reload();
     ASSERT_EQ(Current(), "Mission10_RepairHull");
     ship = Find<Revivable_NewSpaceship>("Spaceship");
+    SkipBonusChoices(ship);
     EXPECT_EQ(Lines(), (std::map<std::string, std::string>{{"Stone", "15"}}));
     Follow(Step("Mission10_RepairHull"));
     ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
@@ -406,6 +417,7 @@ TEST_F(PlanetTwoMissionsTest, EachShipStepListsItsNeedsAndEndsWhenTheShipReaches
 TEST_F(PlanetTwoMissionsTest, AShipStepAlreadyRepairedCompletesAtOnce) {
     StartAt("Mission10_RepairHull");
     auto* ship = Find<Revivable_NewSpaceship>("Spaceship");
+    SkipBonusChoices(ship);
     ASSERT_TRUE(Pay(Find<BubbleSpot>("NorthWestBubble")->GetNeedCurrency()));
     ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
     ASSERT_TRUE(Pay(ship->GetStepNeeds(0)));
@@ -415,6 +427,7 @@ TEST_F(PlanetTwoMissionsTest, AShipStepAlreadyRepairedCompletesAtOnce) {
     EXPECT_TRUE(WaitForMission("Mission11_RepairEngine"));
     EXPECT_TRUE(Save()->IsGoalReached("Mission10_RepairHull"));
     ship = Find<Revivable_NewSpaceship>("Spaceship");
+    SkipBonusChoices(ship);
     EXPECT_EQ(ship->GetStep(), 1);
     EXPECT_TRUE(ship->GetStepNeeds(1)->IsEnabled());
 }
@@ -424,6 +437,7 @@ TEST_F(PlanetTwoMissionsTest, AShipStepAlreadyRepairedCompletesAtOnce) {
 TEST_F(PlanetTwoMissionsTest, EachShipRepairIsPayableOnlyOnceItsMissionHasStartedAlsoAfterARestart) {
     StartAt("Mission9_UseTeleporter");
     auto* ship = Find<Revivable_NewSpaceship>("Spaceship");
+    SkipBonusChoices(ship);
     ASSERT_TRUE(Pay(Find<BubbleSpot>("NorthWestBubble")->GetNeedCurrency()));
     ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
     const auto enabled = [&ship] {
@@ -464,6 +478,7 @@ TEST_F(PlanetTwoMissionsTest, EachShipRepairIsPayableOnlyOnceItsMissionHasStarte
     Reload();
     ASSERT_EQ(Current(), "Mission11_RepairEngine");
     ship = Find<Revivable_NewSpaceship>("Spaceship");
+    SkipBonusChoices(ship);
     ASSERT_TRUE(RunUntil([ship] { return ship->IsRevived(); }, 5.0));
     EXPECT_EQ(ship->GetStep(), 1);
     EXPECT_TRUE(ship->IsStepReached(0));

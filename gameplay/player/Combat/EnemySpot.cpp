@@ -16,6 +16,7 @@
 #include "gameplay/player/CurrencyData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 
 OUTPOST_REGISTER_COMPONENT(EnemySpot)
 
@@ -38,7 +39,7 @@ void EnemySpot::Awake() {
     SpawnEnemy();
     ComputeRespawnDelay();
     if (BonusManager* bonuses = m_BonusManager.Get())
-        m_PermaBonusListener = bonuses->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) {
+        m_PermaBonusListener = bonuses->onPermaBonusActivated.Subscribe([this](const PermaBonusData* _Data) {
             // A countdown already running keeps its value.
             if (_Data && _Data->m_BonusKey == c_RespawnBonusKey) ComputeRespawnDelay();
         });

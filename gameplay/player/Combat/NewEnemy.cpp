@@ -12,6 +12,7 @@
 #include "gameplay/player/Player.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "ui/World/LifeBar.h"
 
 OUTPOST_REGISTER_COMPONENT(NewEnemy)
@@ -45,7 +46,7 @@ void NewEnemy::Awake() {
     m_BonusManager = SingletonMB<BonusManager>::Instance();
     if (BonusManager* bonuses = m_BonusManager.Get())
         m_PermaBonusListener =
-            bonuses->onPermaBonusActivated.Subscribe([this](const BonusData* _Data) { OnPermaBonusActivated(_Data); });
+            bonuses->onPermaBonusActivated.Subscribe([this](const PermaBonusData* _Data) { OnPermaBonusActivated(_Data); });
 }
 
 void NewEnemy::ResetLife() {
@@ -85,7 +86,7 @@ void NewEnemy::OnDestroy() {
     if (engine::GameObject* zone = m_TriggerZoneInstance.Get()) engine::Object::Destroy(zone);
 }
 
-void NewEnemy::OnPermaBonusActivated(const BonusData* _Data) {
+void NewEnemy::OnPermaBonusActivated(const PermaBonusData* _Data) {
     if (_Data && _Data->m_BonusKey == c_LifeBonusKey) ResetLife();
 }
 

@@ -15,6 +15,7 @@ class BonusManager;
 class CurrencyData;
 class Level;
 class BonusData;
+class PermaBonusData;
 
 // The enemy that guards a round zone (team 1). It waits at its spot with its zone shown;
 // when the astronaut walks in, it chases it over the navigation mesh, shoots at it at its
@@ -64,7 +65,7 @@ protected:
     float FullLife() const override { return m_TotalLife; }
 
 private:
-    void OnPermaBonusActivated(const BonusData* _Data);
+    void OnPermaBonusActivated(const PermaBonusData* _Data);
     void ResetLife();
 
     engine::Ref<Level> m_Level;

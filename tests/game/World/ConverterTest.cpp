@@ -10,6 +10,7 @@
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/world/Converter.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 
 using F = LevelUpgrade;
 
@@ -154,12 +155,12 @@ TEST_F(ConverterTest, ASpeedBonusFillsTheInputsAndShortensTheCycleUntilItEnds) {
 TEST_F(ConverterTest, OnlyTheTwoConverterPermanentBonusesChangeIt) {
     Machine m = MakeConverter(Progression(true), true);
     Begin(m);
-    BonusData other;
+    PermaBonusData_ChestValue other;
     other.m_BonusKey = "PermaBonus_ExtractorFrequency";
     m_Save->SetConverterSpeedMultiplier(0.5f);
     m.converter->OnPermaBonusActivated(&other);
     EXPECT_FLOAT_EQ(m.converter->m_RGenDuration, 10.0f);
-    BonusData speed;
+    PermaBonusData_ChestValue speed;
     speed.m_BonusKey = "PermaBonus_ConverterSpeedMultiplier";
     m.converter->OnPermaBonusActivated(&speed);
     EXPECT_FLOAT_EQ(m.converter->m_RGenDuration, 5.0f);

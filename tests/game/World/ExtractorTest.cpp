@@ -17,6 +17,7 @@
 #include "platform/culture/DateTime.h"
 #include "platform/culture/TimeSpan.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 #include "support/engine/CaseName.h"
 
 using platform::DateTime;
@@ -284,11 +285,11 @@ TEST_F(ExtractorTest, APermanentBonusIsReadAgainWhenItIsApplied) {
     Rt().Step(0.02);
     EXPECT_EQ(m.gen->m_MaxCapacity, 3);
     m_Save->SetExtractorCapacityOffset(4);
-    BonusData other;
+    PermaBonusData_ChestValue other;
     other.m_BonusKey = "PermaBonus_EnemyLife";
     m.gen->OnPermaBonusActivated(&other);
     EXPECT_EQ(m.gen->m_MaxCapacity, 3);
-    BonusData capacity;
+    PermaBonusData_ChestValue capacity;
     capacity.m_BonusKey = "PermaBonus_ExtractorCapacity";
     m.gen->OnPermaBonusActivated(&capacity);
     EXPECT_EQ(m.gen->m_MaxCapacity, 7);

@@ -18,6 +18,7 @@
 #include "gameplay/world/Revivable.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 
 using engine::Vector3;
 
@@ -197,11 +198,11 @@ TEST_F(GrindNodeTest, TheRespawnDelayFollowsThePermanentBonus) {
     RevivableOf(node)->Revive(true);
     EXPECT_FLOAT_EQ(node->m_RuntimeRespawnDelay, 10.0f);
     m_Save->SetResourceRespawnTimeMultiplier(0.5f);
-    BonusData other;
+    PermaBonusData_ChestValue other;
     other.m_BonusKey = "PermaBonus_EnemyLife";
     manager->onPermaBonusActivated.Invoke(&other);
     EXPECT_FLOAT_EQ(node->m_RuntimeRespawnDelay, 10.0f);
-    BonusData bonus;
+    PermaBonusData_ChestValue bonus;
     bonus.m_BonusKey = "PermaBonus_ResourceRespawnTime";
     manager->onPermaBonusActivated.Invoke(&bonus);
     EXPECT_FLOAT_EQ(node->m_RuntimeRespawnDelay, 5.0f);

@@ -20,7 +20,7 @@ TEST_F(GameScreensContentTest, EveryScreenLoadsHiddenWithoutAContentError) {
 
     UIBinding* binding = UIBinding::Instance();
     ASSERT_NE(binding, nullptr);
-    EXPECT_EQ(binding->m_Views.size(), 17u);  // the reward layer stays out of the arbitration
+    EXPECT_EQ(binding->m_Views.size(), 19u);  // the reward layer stays out of the arbitration
     for (size_t i = 1; i < binding->m_Views.size(); ++i)
         EXPECT_LE(binding->m_Views[i - 1]->GetLayerIndex(), binding->m_Views[i]->GetLayerIndex());
     for (IView* view : binding->m_Views) EXPECT_FALSE(view->IsVisible());

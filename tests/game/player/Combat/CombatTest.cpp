@@ -10,6 +10,7 @@
 #include "gameplay/player/Currency.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "ui/World/LifeBar.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 
 using combattest::StandInTarget;
 using engine::Vector3;
@@ -241,11 +242,11 @@ TEST_F(ZoneEnemyTest, TheEnemyLifeBonusRefillsAWoundedEnemy) {
     EXPECT_FLOAT_EQ(m_Enemy->m_Life, 35.0f);
     EXPECT_FLOAT_EQ(m_Enemy->m_LifeBar->m_LifeFill->FillAmount(), 35.0f / 60.0f);
     SingletonMB<SaveManager>::Instance()->SetEnemyLifeMultiplier(1.5f);
-    BonusData other;
+    PermaBonusData_ChestValue other;
     other.m_BonusKey = "PermaBonus_EnemyRespawnTime";
     m_Bonuses->onPermaBonusActivated.Invoke(&other);
     EXPECT_FLOAT_EQ(m_Enemy->m_Life, 35.0f);
-    BonusData life;
+    PermaBonusData_ChestValue life;
     life.m_BonusKey = "PermaBonus_EnemyLife";
     m_Bonuses->onPermaBonusActivated.Invoke(&life);
     EXPECT_FLOAT_EQ(m_Enemy->m_Life, 90.0f);

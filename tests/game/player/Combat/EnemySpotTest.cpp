@@ -11,6 +11,7 @@
 #include "gameplay/player/Combat/EnemySpot.h"
 #include "gameplay/player/Currency.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/PermaBonusData.h"
 
 using engine::Vector3;
 
@@ -123,7 +124,7 @@ TEST_F(EnemySpotTest, EveryRingSpreadsEvenlyRoundTheWholeCircle) {
 
 TEST_F(EnemySpotTest, TheEnemyComesBackAfterTheDelayButNotWhileTheAstronautIsInTheSpotsZone) {
     SingletonMB<SaveManager>::Instance()->SetEnemyRespawnTimeMultiplier(0.5f);
-    BonusData bonus;
+    PermaBonusData_ChestValue bonus;
     bonus.m_BonusKey = "PermaBonus_EnemyRespawnTime";
     m_Bonuses->onPermaBonusActivated.Invoke(&bonus);
     EXPECT_FLOAT_EQ(m_Spot->m_RuntimeRespawnDelay, 2.0f);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "monetisation/Bonus/Bonus.h"
+
+class IAPBonusData;
+class IAPButtonUI;
+
+// A pickup that sells its pack on the spot. A bought pack removes it (unless a spot owns it,
+// which then removes it), as does a bonus that can no longer appear.
+class IAPBonus : public Bonus {
+public:
+    bool m_OnSpot = false;
+    bool m_IsIAPAvailable = false;
+
+    IAPBonusData* GetIAPData() const;
+    void OnButton() override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& _Visitor) override;
+
+private:
+    void OnPackBought(const std::string& _PackName);
+    engine::Subscription m_PackListener;
+};
