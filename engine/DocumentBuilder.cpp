@@ -11,6 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Quaternion.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/Vector3.h"
 
@@ -21,6 +23,8 @@ constexpr std::array<std::string_view, 8> c_ObjectKeys = {"name",      "id",    
                                                           "tag",       "transform",  "components", "children"};
 constexpr std::array<std::string_view, 4> c_ComponentKeys = {"type", "id", "enabled", "fields"};
 constexpr std::array<std::string_view, 3> c_TransformKeys = {"position", "rotation", "scale"};
+constexpr std::array<std::string_view, 5> c_InstanceKeys = {"template", "active", "transform", "overrides", "children"};
+constexpr std::array<std::string_view, 4> c_OverrideKeys = {"object", "active", "component", "fields"};
 
 template <size_t N>
 bool Known(const std::array<std::string_view, N>& keys, std::string_view key) {
@@ -31,6 +35,35 @@ const Json* Member(const Json& node, std::string_view key) {
     auto it = node.find(key);
     return it == node.end() ? nullptr : &*it;
 }
+
+bool IsInstance(const Json& node) { return node.is_object() && node.contains("template"); }
+
+// The object node at a path of names from `root` (the root's own name first), or null.
+Json* FindNode(Json& root, std::string_view path) {
+    size_t slash = path.find('/');
+    if (root.value("name", std::string()) != path.substr(0, slash)) return nullptr;
+    Json* node = &root;
+    while (slash != std::string_view::npos) {
+        path.remove_prefix(slash + 1);
+        slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        auto children = node->find("children");
+        if (children == node->end() || !children->is_array()) return nullptr;
+        Json* next = nullptr;
+        for (Json& child : *children) {
+            if (child.is_object() && child.value("name", std::string()) == name) {
+                next = &child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+// Templates being placed, innermost last: a template that places itself is refused.
+thread_local std::vector<std::string> t_PlacingTemplates;
 
 }  // namespace
 
@@ -126,6 +159,14 @@ GameObject* DocumentBuilder::Build(const Json& node, Transform* parent, std::str
         Report("", "expected an object node, got " + DescribeJson(node));
         return nullptr;
     }
+    if (IsInstance(node)) {
+        auto saved = std::move(m_objectPath);
+        m_objectPath.clear();
+        GameObject* root = BuildInstance(node, parent);
+        m_objectPath = std::move(saved);
+        if (root) m_roots.push_back(root);
+        return root;
+    }
     std::string name(defaultName);
     if (const Json* n = Member(node, "name")) {
         if (n->is_string()) {
@@ -185,30 +226,139 @@ void DocumentBuilder::BuildInto(GameObject* go, const Json& node) {
             for (size_t i = 0; i < components->size(); ++i) BuildComponent(go, (*components)[i], i);
         }
     }
-    if (const Json* children = Member(node, "children")) {
-        if (!children->is_array()) {
-            Report(ObjectWhere(), "\"children\" should be a list, got " + DescribeJson(*children));
-            return;
+    if (const Json* children = Member(node, "children")) BuildChildren(go, *children);
+}
+
+void DocumentBuilder::BuildChildren(GameObject* go, const Json& children) {
+    if (!children.is_array()) {
+        Report(ObjectWhere(), "\"children\" should be a list, got " + DescribeJson(children));
+        return;
+    }
+    for (const Json& child : children) {
+        if (!child.is_object()) {
+            Report(ObjectWhere(), "a child should be an object node, got " + DescribeJson(child));
+            continue;
         }
-        for (const Json& child : *children) {
-            if (!child.is_object()) {
-                Report(ObjectWhere(), "a child should be an object node, got " + DescribeJson(child));
-                continue;
+        if (IsInstance(child)) {
+            BuildInstance(child, go->GetTransform());
+            continue;
+        }
+        std::string name = "GameObject";
+        if (const Json* n = Member(child, "name")) {
+            if (n->is_string()) {
+                name = n->get<std::string>();
+            } else {
+                Report(ObjectWhere(), "a child's \"name\" should be a text, got " + DescribeJson(*n));
             }
-            std::string name = "GameObject";
-            if (const Json* n = Member(child, "name")) {
-                if (n->is_string()) {
-                    name = n->get<std::string>();
-                } else {
-                    Report(ObjectWhere(), "a child's \"name\" should be a text, got " + DescribeJson(*n));
-                }
-            }
-            GameObject* childObject = GameObject::Create(std::move(name), go->GetTransform());
-            m_objectPath.push_back(childObject->Name());
-            BuildInto(childObject, child);
-            m_objectPath.pop_back();
+        }
+        GameObject* childObject = GameObject::Create(std::move(name), go->GetTransform());
+        m_objectPath.push_back(childObject->Name());
+        BuildInto(childObject, child);
+        m_objectPath.pop_back();
+    }
+}
+
+// A template instance node places a template by reference:
+//   { "template": "Templates/UI/GameScreens",            // resource path of the template
+//     "active": false,                                    // optional, for the instance's root
+//     "transform": { "position": [0, 1, 0] },             // optional, per key, for the root
+//     "overrides": [ { "object": "Screens/DeskView",      // names from the template's root
+//                      "active": true,                    // optional
+//                      "component": "DeskView",           // the object's first of that type
+//                      "fields": { "m_FadeInDuration": 0.5 } } ],
+//     "children": [ ... ] }                               // this document's objects, added
+//                                                         // under the root after the template's
+// The instance is built exactly as Instantiate builds the template: the same objects and
+// components, its references resolved inside it, its own ids. The root keeps the
+// template's name (save keys come from names). An override's field replaces the
+// template's value of that field whole; fields it does not name keep the template's. The
+// document reaches into an instance by path ("Screens/DeskView/ShopPanel"), never by the
+// template's ids.
+GameObject* DocumentBuilder::BuildInstance(const Json& node, Transform* parent) {
+    std::string under = m_objectPath.empty() ? std::string() : " under " + ObjectWhere();
+    const Json& path = node["template"];
+    if (!path.is_string()) {
+        Report("template instance" + under, "\"template\" should be a resource path, got " + DescribeJson(path));
+        return nullptr;
+    }
+    const std::string& templatePath = path.get_ref<const std::string&>();
+    std::string where = "template instance \"" + templatePath + "\"" + under;
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!Known(c_InstanceKeys, it.key())) Report(where, "unknown key \"" + it.key() + "\"");
+    auto* original = Resources::Load<Template>(templatePath);
+    if (!original) {
+        Report(where, "no template at \"" + templatePath + "\"");
+        return nullptr;
+    }
+    if (std::find(t_PlacingTemplates.begin(), t_PlacingTemplates.end(), templatePath) != t_PlacingTemplates.end()) {
+        Report(where, "the template places itself");
+        return nullptr;
+    }
+
+    Json document = original->Root();
+    if (const Json* active = Member(node, "active")) document["active"] = *active;
+    if (const Json* transform = Member(node, "transform")) {
+        if (!transform->is_object()) {
+            Report(where, "\"transform\" should be an object, got " + DescribeJson(*transform));
+        } else {
+            Json& target = document["transform"];
+            if (!target.is_object()) target = Json::object();
+            for (auto it = transform->begin(); it != transform->end(); ++it) target[it.key()] = it.value();
         }
     }
+    if (const Json* overrides = Member(node, "overrides")) {
+        if (!overrides->is_array()) {
+            Report(where, "\"overrides\" should be a list, got " + DescribeJson(*overrides));
+        } else {
+            for (size_t i = 0; i < overrides->size(); ++i)
+                ApplyOverride(document, (*overrides)[i], where + ", override " + std::to_string(i));
+        }
+    }
+
+    GameObject* root = nullptr;
+    t_PlacingTemplates.push_back(templatePath);
+    {
+        DocumentBuilder inner(m_source + ", template \"" + templatePath + "\"", m_quiet);
+        root = inner.Build(document, parent, original->Name());
+        inner.Finish();
+        m_problems += inner.Problems();
+    }
+    t_PlacingTemplates.pop_back();
+    if (!root) return nullptr;
+    if (const Json* children = Member(node, "children")) {
+        m_objectPath.push_back(root->Name());
+        BuildChildren(root, *children);
+        m_objectPath.pop_back();
+    }
+    return root;
+}
+
+void DocumentBuilder::ApplyOverride(Json& root, const Json& entry, const std::string& where) {
+    if (!entry.is_object()) return Report(where, "expected an object, got " + DescribeJson(entry));
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (!Known(c_OverrideKeys, it.key())) Report(where, "unknown key \"" + it.key() + "\"");
+    const Json* object = Member(entry, "object");
+    if (!object || !object->is_string()) return Report(where, "needs an \"object\" path of names");
+    Json* target = FindNode(root, object->get_ref<const std::string&>());
+    if (!target) return Report(where, "the template has no object at \"" + object->get<std::string>() + "\"");
+    if (const Json* active = Member(entry, "active")) (*target)["active"] = *active;
+    const Json* component = Member(entry, "component");
+    const Json* fields = Member(entry, "fields");
+    if (!component && !fields) return;
+    if (!component || !component->is_string()) return Report(where, "\"fields\" need a \"component\" type");
+    if (!fields || !fields->is_object()) return Report(where, "needs \"fields\" as an object");
+    auto components = target->find("components");
+    if (components != target->end() && components->is_array()) {
+        for (Json& c : *components) {
+            if (!c.is_object() || c.value("type", std::string()) != component->get_ref<const std::string&>()) continue;
+            Json& values = c["fields"];
+            if (!values.is_object()) values = Json::object();
+            for (auto it = fields->begin(); it != fields->end(); ++it) values[it.key()] = it.value();
+            return;
+        }
+    }
+    Report(where, "the object \"" + object->get<std::string>() + "\" has no \"" + component->get<std::string>() +
+                      "\" component");
 }
 
 void DocumentBuilder::ReadTransform(GameObject* go, const Json& transform) {

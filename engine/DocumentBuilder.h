@@ -29,6 +29,8 @@ class Transform;
 // the first component of the field's type on the object named. They are resolved once
 // every object exists (Finish), so they may point forward.
 //
+// A node with "template" places an instance of a template instead (see BuildInstance).
+//
 // Problems are logged through ContentLog with the file, object, component and field, and
 // the rest of the document still loads. Use inside an AwakeBatch so that every object is
 // complete before the first Awake.
@@ -73,6 +75,9 @@ private:
     void Report(const std::string& where, const std::string& message);
     std::string ObjectWhere() const;
     void BuildInto(GameObject* go, const Json& node);
+    void BuildChildren(GameObject* go, const Json& children);
+    GameObject* BuildInstance(const Json& node, Transform* parent);
+    void ApplyOverride(Json& root, const Json& entry, const std::string& where);
     void BuildComponent(GameObject* go, const Json& entry, size_t index);
     void ReadTransform(GameObject* go, const Json& transform);
     void RegisterId(const Json& id, Object* object, const std::string& where);

@@ -10,12 +10,14 @@
 #include "engine/Instantiate.h"
 #include "engine/Quaternion.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
 #include "engine/rendering/RenderSettings.h"
 #include "framework/Data/RemoteConfigData.h"
 #include "framework/Flow/FSMManager.h"
+#include "framework/Flow/ScenePorts.h"
 #include "framework/Localisation/LocaManager.h"
 #include "flow/Notifications/NotificationsManager.h"
 #include "framework/Save/SaveManager.h"
@@ -108,9 +110,15 @@ void GameManager::Awake() {
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
     m_MetaLoadLevel = MetaView::onLoadLevel.Subscribe([this] { LoadLevel(); });
     m_NoInternetRetry = NoInternetView::onRetry.Subscribe([this] { OnNoInternetRetry(); });
+    // Every port is filled by now (this manager and the others woke with the scene): one
+    // still empty is a missing wire.
+    m_SceneLoaded = engine::SceneManager::onSceneLoaded().Subscribe([](engine::Scene* _Scene) {
+        if (_Scene && _Scene->Name() == "Game") ScenePorts::ReportEmptyPorts();
+    });
 }
 
 void GameManager::OnDestroy() {
+    m_SceneLoaded.Unsubscribe();
     m_PhaseChanged.Unsubscribe();
     m_MetaLoadLevel.Unsubscribe();
     m_NoInternetRetry.Unsubscribe();

@@ -185,4 +185,5 @@ private:
     engine::Subscription m_PhaseChanged;
     engine::Subscription m_MetaLoadLevel;
     engine::Subscription m_NoInternetRetry;
+    engine::Subscription m_SceneLoaded;
 };

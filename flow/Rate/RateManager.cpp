@@ -24,6 +24,19 @@ const std::optional<platform::RateGameSettings>& RateManager::RateGameSettings()
     return m_RateGameSettings;
 }
 
+void RateManager::Awake() {
+    m_SendListener = RatePopUpView::onSendClicked.Subscribe([this] {
+        OpenUrl();
+        RatePopupWasClosed(RateGameChoice::Rate);
+    });
+    m_NotNowListener = RatePopUpView::onNotNowClicked.Subscribe([this] { RatePopupWasClosed(RateGameChoice::NotNow); });
+}
+
+void RateManager::OnDestroySpecific() {
+    m_SendListener.Unsubscribe();
+    m_NotNowListener.Unsubscribe();
+}
+
 void RateManager::Start() {
     m_RatePopUpView = RatePopUpView::Instance();
     m_PopUpDisplayed = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "framework/Singleton/SingletonMB.h"
 #include "platform/device/RatePrompt.h"
@@ -57,10 +58,17 @@ public:
     bool IsTimeSinceStartReached(const Conditions& _Conditions) const;
     bool IsSessionCountReached(const Conditions& _Conditions) const;
 
+    // Listens to the rating screen's buttons: send opens the store page and closes with
+    // Rate, "not now" closes with NotNow.
+    void Awake() override;
     void Start() override;
 
 private:
+    void OnDestroySpecific() override;
+
     bool HasSettings() { return RateGameSettings().has_value(); }
 
     std::optional<platform::RateGameSettings> m_RateGameSettings;
+    engine::Subscription m_SendListener;
+    engine::Subscription m_NotNowListener;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "platform/device/DeviceLocale.h"
 
 using engine::SystemLanguage;
@@ -15,7 +16,13 @@ std::string LanguageName(SystemLanguage _Language) {
 
 }  // namespace
 
-void LocaManager::Awake() { engine::Object::DontDestroyOnLoad(GetGameObject()); }
+void LocaManager::Awake() {
+    engine::Object::DontDestroyOnLoad(GetGameObject());
+    // The manager outlives scenes; a missing key is told again in each scene that meets it.
+    m_SceneLoaded = engine::SceneManager::onSceneLoaded().Subscribe([this](engine::Scene*) { m_MissingKeys.clear(); });
+}
+
+void LocaManager::OnDestroySpecific() { m_SceneLoaded.Unsubscribe(); }
 
 void LocaManager::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_FontAsset", m_FontAsset);
@@ -100,7 +107,12 @@ void LocaManager::Initialize() {
 std::string LocaManager::GetText(std::string_view _Key) {
     if (!m_Initialized) Initialize();
     auto it = m_LocaDic.find(_Key);
-    return it != m_LocaDic.end() ? it->second : std::string(c_Undefined);
+    if (it != m_LocaDic.end()) return it->second;
+    if (m_MissingKeys.find(_Key) == m_MissingKeys.end()) {
+        m_MissingKeys.emplace(_Key);
+        engine::Debug::LogWarning("[LocaManager] No text for the key \"" + std::string(_Key) + "\" in the language file");
+    }
+    return std::string(c_Undefined);
 }
 
 engine::Font* LocaManager::GetTMPFont() {

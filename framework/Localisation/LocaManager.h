@@ -1,9 +1,11 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/Application.h"
+#include "engine/Event.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Font.h"
 #include "engine/Ref.h"
@@ -44,7 +46,8 @@ public:
     engine::Ref<LocaFile> m_LocaFile;
     Table m_LocaDic;
 
-    // The localised text, or "Undefined" for a key the language file lacks.
+    // The localised text, or "Undefined" for a key the language file lacks (a content fault,
+    // told once per key and scene).
     std::string GetText(std::string_view _Key);
     // m_FontAsset (null when none is set).
     engine::Font* GetTMPFont();
@@ -56,8 +59,13 @@ public:
     const std::string& LoadPathFor(engine::SystemLanguage _Language, std::string_view _LocaleCode) const;
 
     void Awake() override;
+    void OnDestroySpecific() override;
     void Fields(engine::FieldVisitor& _Visitor) override;
 
 private:
+    // Keys already told missing since the last scene load.
+    std::set<std::string, std::less<>> m_MissingKeys;
+    engine::Subscription m_SceneLoaded;
+
     LocaFile* LoadLocaFile(const std::string& _Path);
 };

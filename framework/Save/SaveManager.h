@@ -43,6 +43,9 @@ public:
     using Settings = std::optional<StoreSettings>;
 
     // --- Fixed keys of the Player file ---
+    // The version that last ran, as its text ("1.10"); see ManageVersions.
+    static constexpr SaveKey<std::string_view> c_AppVersionKey{"AppVersion", "", SaveFile::Player};
+    // The same as saves before "AppVersion" kept it; read, no longer written.
     static constexpr SaveKey<float> c_VersionKey{"Version", -1.0f, SaveFile::Player};
     static constexpr SaveKey<int32_t> c_LevelKey{"Level", 1, SaveFile::Player};
     static constexpr SaveKey<std::string_view> c_LevelNameKey{"LevelName", "", SaveFile::Player};
@@ -160,9 +163,11 @@ public:
     void StoreCachedFiles();
 
     // --- Lifecycle ---
+    // Compares the installed version with the saved one, runs the migrations when it is
+    // newer, and records it.
     void ManageVersions();
     void CommonMigrateSave();
-    void MigrateSave(double _OldVersion, double _NewVersion);
+    void MigrateSave(const std::string& _OldVersion, const std::string& _NewVersion);
     void GoToNextLevel();
 
     // --- Per-object state, on the Level file ---
@@ -377,6 +382,10 @@ private:
                    const engine::GameObject* _Object, bool _IncludeParent, std::string& _Key);
     bool PendingKey(const std::string& _MethodName, std::string_view _Prefix, const engine::GameObject* _Object,
                     std::string& _Key);
+
+    // Whether the version check before "AppVersion" would have saved this float for this
+    // version text (in the current culture).
+    static bool WroteOldForm(float _OldForm, const std::string& _VersionText);
 
     Settings OpenFile(const std::string& _Path);
     void FinishInterruptedLevelChange();

@@ -30,10 +30,15 @@ void SoundManager::OnDestroySpecific() { m_SoundToggled.Unsubscribe(); }
 
 bool SoundManager::EffectsEnabled() { return DVR::SFX_IMPLEMENTATION(); }
 
-const SoundManager::Sound* SoundManager::Find(std::string_view _Key) const {
-    if (m_Sounds.empty()) return nullptr;
+const SoundManager::Sound* SoundManager::Find(std::string_view _Key) {
     auto it = m_SoundDic.find(_Key);
-    return it != m_SoundDic.end() ? &it->second : nullptr;
+    if (!m_Sounds.empty() && it != m_SoundDic.end()) return &it->second;
+    if (m_MissingKeys.find(_Key) == m_MissingKeys.end()) {
+        m_MissingKeys.emplace(_Key);
+        engine::Debug::LogWarning("[SoundManager] No sound for the key \"" + std::string(_Key) +
+                                  "\" in the sound table: it plays nothing");
+    }
+    return nullptr;
 }
 
 void SoundManager::PlaySFX(std::string_view _Key, float _VolumeScale) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/AudioClip.h"
@@ -64,9 +65,11 @@ public:
     void Fields(engine::FieldVisitor& _Visitor) override;
 
 private:
-    // The row of the key, or null (silently) when there is no table or no such key.
-    const Sound* Find(std::string_view _Key) const;
+    // The row of the key, or null when there is no table or no such key. A key missing from
+    // the table is a content fault: it is told once per key while this scene lives.
+    const Sound* Find(std::string_view _Key);
     static bool EffectsEnabled();
 
     engine::Subscription m_SoundToggled;
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> m_MissingKeys;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/Flow/ScenePorts.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
@@ -21,6 +22,9 @@
 #include "ui/GoalView.h"
 #include "ui/Views/DeskView.h"
 #include "ui/Views/ProgressionView.h"
+
+[[maybe_unused]] static const bool s_PortsDeclared = ScenePorts::Declare(
+    "GoalStep::s_Ports.SetTutoDone", [] { return static_cast<bool>(GoalStep::s_Ports.SetTutoDone); });
 
 void GoalStep::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_BeginConditions", m_BeginConditions);

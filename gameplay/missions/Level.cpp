@@ -61,14 +61,6 @@ void Level::Awake() {
     FindWorkers();
     m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
-    // The tracker names the running mission in its events.
-    engine::Ref<Level> self(this);
-    TrackerManager::s_Ports.CurrentGoalName = [self]() -> std::optional<std::string> {
-        const Level* level = self.Get();
-        const GoalStep* step = level ? level->GetCurrentGoal() : nullptr;
-        if (!step) return std::nullopt;
-        return step->GetGameObject()->Name();
-    };
 }
 
 void Level::OnDestroy() {

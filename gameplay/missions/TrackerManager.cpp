@@ -2,7 +2,13 @@
 
 #include <cstdlib>
 
+#include "framework/Flow/ScenePorts.h"
+#include "gameplay/missions/Level.h"
+#include "gameplay/missions/GoalStep.h"
+#include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/CurrencyWallet.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
@@ -12,6 +18,8 @@
 #include "sdk/foundation/Orbix/Orbix.h"
 
 OUTPOST_REGISTER_COMPONENT(TrackerManager)
+[[maybe_unused]] static const bool s_PortsDeclared = ScenePorts::Declare(
+    "TrackerManager::s_Ports.GameplayDuration", [] { return static_cast<bool>(TrackerManager::s_Ports.GameplayDuration); });
 
 namespace {
 constexpr const char* c_Prefix = "[Tracking] ";
@@ -38,6 +46,12 @@ SaveManager* TrackerManager::Save() {
     return m_SaveManager.Get();
 }
 
+PlayerStack* TrackerManager::Stack() {
+    if (!m_Player) m_Player = SingletonMB<Player>::Instance();
+    Player* player = m_Player.Get();
+    return player ? player->m_Stack.Get() : nullptr;
+}
+
 float TrackerManager::GameplayDuration() { return s_Ports.GameplayDuration ? s_Ports.GameplayDuration() : 0.0f; }
 
 void TrackerManager::SendDesignEvent(const std::string& _EventName, float _Value) {
@@ -51,8 +65,10 @@ void TrackerManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase
             m_IsPlaying = true;
             m_LastCurrencyRefreshTime = engine::Time::GameTime();
             RavuvEvora::Orbix::Analytics::GameplayStarted();
-            m_CurrencyTypes = s_Ports.StackTypes ? s_Ports.StackTypes() : std::vector<TrackedCurrency>{};
-            m_OldCurrencyAmounts = s_Ports.StackAmounts ? s_Ports.StackAmounts() : std::vector<int32_t>{};
+            // The baseline is the stack as the game starts with it: the stack loads its saved
+            // amounts on this same phase change, maybe after this listener, so the copy is
+            // taken at the first frame of play.
+            m_BaselinePending = true;
             break;
         case GamePhase::MAIN_MENU:
             RavuvEvora::Orbix::Analytics::MainMenuLoaded();
@@ -65,8 +81,17 @@ void TrackerManager::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase
     }
 }
 
+void TrackerManager::TakeBaseline() {
+    m_BaselinePending = false;
+    if (PlayerStack* stack = Stack())
+        m_OldCurrencyAmounts = stack->GetCurrencyCounts();
+    else
+        m_OldCurrencyAmounts.clear();
+}
+
 void TrackerManager::Update() {
     if (!m_IsPlaying) return;
+    if (m_BaselinePending) TakeBaseline();
     const float now = engine::Time::GameTime();
     if (!(now - m_LastCurrencyRefreshTime > c_CurrencyRefreshFrequency)) return;
     m_LastCurrencyRefreshTime = now;
@@ -74,18 +99,19 @@ void TrackerManager::Update() {
 }
 
 void TrackerManager::RefreshCurrencies() {
+    PlayerStack* stack = Stack();
+    if (!stack) return;
     // The stack's list is read live: the types it holds now, at the positions of the baseline.
-    if (s_Ports.StackTypes) m_CurrencyTypes = s_Ports.StackTypes();
-    const std::vector<int32_t> amounts = s_Ports.StackAmounts ? s_Ports.StackAmounts() : std::vector<int32_t>{};
-    for (size_t i = 0; i < m_OldCurrencyAmounts.size() && i < m_CurrencyTypes.size(); ++i) {
-        const TrackedCurrency& type = m_CurrencyTypes[i];
-        if (type.m_IsSoftCurrency || type.m_IsHardCurrency) continue;
-        const int32_t current = i < amounts.size() ? amounts[i] : 0;
+    const std::vector<engine::Ref<CurrencyData>>& types = stack->GetCurrencyTypes();
+    for (size_t i = 0; i < m_OldCurrencyAmounts.size() && i < types.size(); ++i) {
+        const CurrencyData* type = types[i].Get();
+        if (!type || type->m_IsSoftCurrency || type->m_IsHardCurrency) continue;
+        const int32_t current = stack->GetCurrencyCount(static_cast<int32_t>(i));
         const int64_t diff = static_cast<int64_t>(current) - m_OldCurrencyAmounts[i];
         if (diff == 0) continue;
         const bool gained = diff > 0;
         SendResourceEvent(gained ? ResourceFlowType::Source : ResourceFlowType::Sink, "Resource",
-                          static_cast<int32_t>(std::llabs(diff)), gained ? "Collect" : "Lost", type.m_SaveKey);
+                          static_cast<int32_t>(std::llabs(diff)), gained ? "Collect" : "Lost", type->m_SaveKey);
         m_OldCurrencyAmounts[i] = current;
     }
 }
@@ -141,8 +167,10 @@ void TrackerManager::SendIAPPopupPromptEvent(const std::string& _IAPName, const 
 void TrackerManager::SendIAPBoughtEvent(const std::string& _IAPName, const std::string& _IAPTriggerName) {
     SaveManager* save = Save();
     const int32_t prompts = save ? save->GetIAPPromptCount(_IAPName + "_" + _IAPTriggerName) : 0;
-    const std::optional<std::string> goal = s_Ports.CurrentGoalName ? s_Ports.CurrentGoalName() : std::nullopt;
-    const std::string event = "IAP:Bought:" + (goal ? *goal + ":" : std::string()) + _IAPName + ":" + _IAPTriggerName +
+    Level* level = SingletonMB<Level>::Instance();
+    GoalStep* goal = level ? level->GetCurrentGoal() : nullptr;
+    const std::string event = "IAP:Bought:" + (goal ? goal->GetGameObject()->Name() + ":" : std::string()) + _IAPName +
+                              ":" + _IAPTriggerName +
                               "_" + std::to_string(prompts);
     engine::Debug::Log(std::string(c_Prefix) + "Send IAP bought event " + event);
     SendDesignEvent(event, GameplayDuration());

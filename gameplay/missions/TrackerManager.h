@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,8 @@
 #include "framework/Singleton/SingletonMB.h"
 #include "sdk/foundation/Orbix/IOrbixAnalytics.h"
 
+class Player;
+class PlayerStack;
 class SaveManager;
 
 // The game's only door to analytics: mission steps become numbered SDK levels (numbered
@@ -28,30 +29,21 @@ public:
     // Seconds of game time between two resource snapshots.
     static constexpr float c_CurrencyRefreshFrequency = 15.0f;
 
-    // One type of the carried stack as the tracker needs it.
-    struct TrackedCurrency {
-        std::string m_SaveKey;
-        bool m_IsSoftCurrency = false;
-        bool m_IsHardCurrency = false;
-    };
-    // What the tracker reads of the game above and beside it. The astronaut's stack fills
-    // Stack (its types in order and the amounts position for position), the game manager
-    // fills GameplayDuration, and the level fills CurrentGoalName (the current mission
-    // step's object name, none without a step). Unset ports read as empty, 0 and none.
+    // What the tracker reads of the game above it: the game manager fills GameplayDuration
+    // when the scene loads (an unset port reads as 0).
     struct Ports {
-        std::function<std::vector<TrackedCurrency>()> StackTypes;
-        std::function<std::vector<int32_t>()> StackAmounts;
         std::function<float()> GameplayDuration;
-        std::function<std::optional<std::string>()> CurrentGoalName;
     };
     static inline Ports s_Ports;
 
     // The saved level, read each time the game enters LOADING; 0 before that.
     int32_t m_LevelIndex = 0;
-    // The stack's types and its amounts at the last snapshot, position for position.
-    std::vector<TrackedCurrency> m_CurrencyTypes;
+    // The astronaut's amounts at the last snapshot, position for position with the stack's
+    // own list of types (read live from the stack, never copied).
     std::vector<int32_t> m_OldCurrencyAmounts;
     bool m_IsPlaying = false;
+    // GAME was entered and the stack's amounts are not copied yet.
+    bool m_BaselinePending = false;
     float m_LastCurrencyRefreshTime = 0.0f;
 
     void SendStartMissionEvent();
@@ -74,11 +66,15 @@ public:
 private:
     void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
     void RefreshCurrencies();
+    void TakeBaseline();
     SaveManager* Save();
+    // The astronaut's carried stack, or null while there is no astronaut or stack.
+    PlayerStack* Stack();
     static void SendDesignEvent(const std::string& _EventName, float _Value);
     static float GameplayDuration();
 
     engine::Ref<SaveManager> m_SaveManager;
+    engine::Ref<Player> m_Player;
     engine::Subscription m_PhaseSubscription;
     engine::Subscription m_SpendSubscription;
 };

@@ -45,6 +45,8 @@ bool LevelUpgradeData::CanUpgrade(const engine::GameObject* _Object) const {
 }
 
 LevelUpgradeData::CurrencyNeed LevelUpgradeData::GetNextNeed(const engine::GameObject* _Object) const {
+    // A progression at its last step has nothing next to pay: no need, and no fault to tell.
+    if (IsMax(_Object)) return CurrencyNeed{};
     const Step* step = StepAt(GetLevel(_Object) + 1);
     return step ? step->m_Need : CurrencyNeed{};
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "framework/Flow/ScenePorts.h"
 #include "engine/Debug.h"
 #include "engine/Instantiate.h"
 #include "engine/Mathf.h"
@@ -496,3 +497,12 @@ engine::Routine BubbleSpot::GrowCircle(float _FromRadius, float _ToRadius) {
 void BubbleSpot::OnZoomDone() { ZoomDoneOf(m_ProgressionView); }
 
 OUTPOST_REGISTER_COMPONENT(BubbleSpot)
+[[maybe_unused]] static const bool s_PortsDeclared = [] {
+    ScenePorts::Declare("BubbleSpot::s_Ports.IncreaseCustomEvents",
+                        [] { return static_cast<bool>(BubbleSpot::s_Ports.IncreaseCustomEvents); });
+    ScenePorts::Declare("BubbleSpot::s_Ports.BubbleRVTimeReductionHours",
+                        [] { return static_cast<bool>(BubbleSpot::s_Ports.BubbleRVTimeReductionHours); });
+    ScenePorts::Declare("BubbleSpot::s_Ports.MinBubbleTimerDurationForRV",
+                        [] { return static_cast<bool>(BubbleSpot::s_Ports.MinBubbleTimerDurationForRV); });
+    return true;
+}();

@@ -20,7 +20,7 @@
 OUTPOST_REGISTER_COMPONENT(DeskManager)
 
 void DeskManager::Awake() {
-    InitUpgrades();
+    // The rows are built once the level is ready (the "FireRate" row reads a remote value).
     m_PhaseListener = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
 }

@@ -176,14 +176,14 @@ TEST_F(SaveManagerKeysTest, AFreshInstallReadsTheStartingValuesAndWritesNothingT
     EXPECT_EQ(m_Log.Lines(engine::LogType::Log),
               (std::vector<std::string>{"[ManageVersions] Fresh install detected, no migration needed here",
                                         "[MigrateSave] Common migrate",
-                                        "[ManageVersions] Write new app version in the save 10"}));
-    EXPECT_EQ(Store().TryLoad("Version", SaveManager::c_PlayerFile), std::optional<SaveValue>(10.0f));
+                                        "[ManageVersions] Write new app version in the save 1.0"}));
+    EXPECT_EQ(Store().TryLoad("AppVersion", SaveManager::c_PlayerFile), std::optional<SaveValue>(std::string("1.0")));
     EXPECT_FALSE(ExistsOnDisk(SaveManager::c_PlayerFile));
     EXPECT_FALSE(ExistsOnDisk(SaveManager::c_LevelFile));
     EXPECT_FALSE(Store().FileInCache(SaveManager::c_LevelFile));  // never written: not even cached
 
     m_Save->StoreCachedFiles();
-    EXPECT_EQ(OnDisk(SaveManager::c_PlayerFile, "Version"), std::optional<SaveValue>(10.0f));
+    EXPECT_EQ(OnDisk(SaveManager::c_PlayerFile, "AppVersion"), std::optional<SaveValue>(std::string("1.0")));
     EXPECT_FALSE(ExistsOnDisk(SaveManager::c_LevelFile));
 }
 

@@ -38,52 +38,101 @@ protected:
 
 }  // namespace
 
-TEST_F(SaveManagerVersionsDatesTest, TheVersionCheckReadsTheVersionTextInTheDevicesCulture) {
+// Versions compare by their numbers in every culture; a float saved by the old check (the
+// version text with "," for "." read in the device's culture) still tells the same version
+// from a newer one.
+TEST_F(SaveManagerVersionsDatesTest, TheVersionCheckComparesVersionsByTheirNumbersInEveryCulture) {
+    const std::string fresh = "[ManageVersions] Fresh install detected, no migration needed here";
+    const std::string common = "[MigrateSave] Common migrate";
+    auto older = [](const std::string& _From, const std::string& _To) {
+        return std::vector<std::string>{
+            "[ManageVersions] The saved version " + _From + " is older than the installed version " + _To +
+                ", the save needs a migration",
+            "[MigrateSave] Common migrate", "[MigrateSave] Migrate save from " + _From + " to " + _To,
+            "[ManageVersions] Write new app version in the save " + _To};
+    };
+    auto write = [](const std::string& _To) {
+        return std::vector<std::string>{"[ManageVersions] Write new app version in the save " + _To};
+    };
+    auto same = [](const std::string& _Version) {
+        return std::vector<std::string>{"[ManageVersions] Same version installed : " + _Version};
+    };
     struct Case {
+        const char* version;
+        std::optional<std::string> savedText;  // "AppVersion"
+        std::optional<float> savedOldForm;     // "Version", as the old check wrote it
+        std::vector<std::string> lines;        // ordinary, warning and error lines, in order
+        std::optional<std::string> textAfter;
+    };
+    const std::vector<Case> cases = {
+        {"1.0", std::nullopt, std::nullopt, {fresh, common, "[ManageVersions] Write new app version in the save 1.0"}, "1.0"},
+        {"1.2", "1.0", std::nullopt, older("1.0", "1.2"), "1.2"},
+        {"1.10", "1.2", std::nullopt, older("1.2", "1.10"), "1.10"},
+        {"2.0", "1.10", std::nullopt, older("1.10", "2.0"), "2.0"},
+        {"1.10", "2.0", std::nullopt, write("1.10"), "1.10"},  // an older build only records itself
+        {"1.10", "1.10", std::nullopt, same("1.10"), "1.10"},
+        {"1.0", "1", std::nullopt, same("1.0"), "1"},
+        {"1.2.3", "1.2", std::nullopt, older("1.2", "1.2.3"), "1.2.3"},
+        {" 2.0 ", "1.10", 110.0f, older("1.10", "2.0"), "2.0"},  // the text wins over the old float
+        {"abc", "1.0", std::nullopt,
+         {"[ManageVersions] Can't parse version number abc as a float, can't migrate the save here."}, "1.0"},
+        {"2.0", "garbage", std::nullopt,
+         {"[ManageVersions] The saved version \"garbage\" is not a version number: it counts as an older one",
+          "[ManageVersions] The saved version garbage is older than the installed version 2.0, the save needs a migration",
+          common, "[MigrateSave] Migrate save from garbage to 2.0", "[ManageVersions] Write new app version in the save 2.0"},
+         "2.0"},
+    };
+    // Old-form values as each culture wrote them: "," groups digits in the invariant culture
+    // ("1.10" became 110, "2.0" 20) and is the decimal mark in French ("1.10" became 1.1).
+    struct OldCase {
         const char* culture;
         const char* version;
-        std::optional<float> saved;
-        std::vector<std::string> lines;  // ordinary and error lines, in order
-        std::optional<float> versionAfter;
+        float savedOldForm;
+        std::vector<std::string> lines;
+        std::string textAfter;
     };
-    const Case cases[] = {
-        // "." becomes ",", which the invariant and English cultures read as a group separator.
-        {"", "1.2", std::nullopt,
-         {"[ManageVersions] Fresh install detected, no migration needed here", "[MigrateSave] Common migrate",
-          "[ManageVersions] Write new app version in the save 12"},
-         12.0f},
-        {"fr-FR", "1.2", std::nullopt,
-         {"[ManageVersions] Fresh install detected, no migration needed here", "[MigrateSave] Common migrate",
-          "[ManageVersions] Write new app version in the save 1,2"},
-         1.2f},
-        {"en-US", "1.2", 12.05f, {"[ManageVersions] Same version installed : 12"}, 12.05f},
-        {"en-US", "1.3", 12.0f,
-         {"[ManageVersions] The saved version 12 is older than the installed version 13, the save needs a migration",
-          "[MigrateSave] Common migrate", "[MigrateSave] Migrate save from 12 to 13",
-          "[ManageVersions] Write new app version in the save 13"},
-         13.0f},
-        {"en-US", "1.1", 12.0f, {"[ManageVersions] Write new app version in the save 11"}, 11.0f},
-        {"de-DE", "1.2.3", 1.0f,
-         {"[ManageVersions] Can't parse version number 1.2.3 as a float, can't migrate the save here."}, 1.0f},
-        {"", "abc", std::nullopt,
-         {"[ManageVersions] Can't parse version number abc as a float, can't migrate the save here."}, std::nullopt},
+    const std::vector<OldCase> oldCases = {
+        {"", "1.10", 110.0f, same("1.10"), "1.10"},
+        {"", "2.0", 110.0f, older("110", "2.0"), "2.0"},
+        {"", "1.0", 10.0f, same("1.0"), "1.0"},
+        {"fr-FR", "1.10", 1.1f, same("1.10"), "1.10"},
+        {"fr-FR", "2.0", 1.1f, older("1,1", "2.0"), "2.0"},
+        {"fr-FR", "1.2.3", 1.2f, older("1,2", "1.2.3"), "1.2.3"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.culture) + " " + c.version);
-        CultureInfo::SetCurrentCulture(c.culture);
-        SetAppVersion(c.version);
+
+    auto run = [&](const std::string& _Trace, const char* _Culture, const char* _Version,
+                   const std::optional<std::string>& _SavedText, const std::optional<float>& _SavedOldForm,
+                   const std::vector<std::string>& _Lines, const std::optional<std::string>& _TextAfter) {
+        SCOPED_TRACE(_Trace);
+        CultureInfo::SetCurrentCulture(_Culture);
+        SetAppVersion(_Version);
+        Store().DeleteKey("AppVersion", c_Player);
         Store().DeleteKey("Version", c_Player);
-        if (c.saved) Store().Save("Version", *c.saved, c_Player);
+        if (_SavedText) Store().Save("AppVersion", *_SavedText, c_Player);
+        if (_SavedOldForm) Store().Save("Version", *_SavedOldForm, c_Player);
         m_Log.Clear();
 
         m_Save->ManageVersions();
         std::vector<std::string> lines;
         for (const auto& entry : m_Log.Entries()) lines.push_back(entry.message);
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(lines, _Lines);
         std::optional<SaveValue> expected;
-        if (c.versionAfter) expected = SaveValue(*c.versionAfter);
-        EXPECT_EQ(Cached("Version"), expected);
+        if (_TextAfter) expected = SaveValue(*_TextAfter);
+        EXPECT_EQ(Cached("AppVersion"), expected);
+        // The old float is read, never rewritten.
+        std::optional<SaveValue> oldForm;
+        if (_SavedOldForm) oldForm = SaveValue(*_SavedOldForm);
+        EXPECT_EQ(Cached("Version"), oldForm);
+    };
+    for (const char* culture : {"", "fr-FR"}) {
+        for (const Case& c : cases)
+            run(std::string("culture \"") + culture + "\", " + c.version + " over " + c.savedText.value_or("nothing"),
+                culture, c.version, c.savedText, c.savedOldForm, c.lines, c.textAfter);
     }
+    for (const OldCase& c : oldCases)
+        run(std::string("culture \"") + c.culture + "\", " + c.version + " over the old " +
+                std::to_string(c.savedOldForm),
+            c.culture, c.version, std::nullopt, c.savedOldForm, c.lines, c.textAfter);
     EXPECT_FALSE(ExistsOnDisk(c_Player));  // the version reaches disk at the next flush
 }
 

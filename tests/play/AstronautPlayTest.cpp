@@ -78,8 +78,6 @@ protected:
     }
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     ProgressionView* m_Hud = nullptr;
     CurrencyData* m_Wood = nullptr;
 };

@@ -88,7 +88,6 @@ protected:
     }
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
-    Player* m_Player = nullptr;
     EnemySpot* m_Spot = nullptr;
     EnemyCollectible* m_Blocker = nullptr;
     std::vector<float> m_PlayerDrops;

@@ -40,15 +40,9 @@ protected:
         engine::Screen::SetResolution(1080, 1920);
         m_Ads.Install();
         m_Finger = engine::ScriptedInput::Install();
-        RemoteReady(R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})");
-        Store().Save("Level", platform::SaveValue(2), SaveManager::c_PlayerFile);
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
         RunFrames(30);  // the HUD has faded in
         EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
-        m_Player = SingletonMB<Player>::Instance();
-        m_Stack = m_Player->m_Stack.Get();
         m_Desk = DeskView::Instance();
         m_Bag = BagManager::Instance();
         m_Upgrades = DeskManager::Instance();
@@ -107,8 +101,6 @@ protected:
 
     Nuvio::Sdk::Testing::ScriptedAds m_Ads;
     std::shared_ptr<engine::ScriptedInput> m_Finger;
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     DeskView* m_Desk = nullptr;
     BagManager* m_Bag = nullptr;
     DeskManager* m_Upgrades = nullptr;

@@ -58,8 +58,6 @@ protected:
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
     ProgressionView* m_Hud = nullptr;
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     CurrencyData* m_Wood = nullptr;
 };
 
@@ -117,6 +115,7 @@ TEST_F(HudSceneTest, TheOverheadBagStaysWhileFullAndFadesAfterItsDelayOtherwise)
 }
 
 TEST_F(HudSceneTest, ABonusLineFillsFlashesAndGoesWhenUnregistered) {
+    ExpectLog(engine::LogType::Error, "[ProgressionView] SetBonusFill - Can't find the key GrindTimed");
     auto bonus = std::make_unique<RVBonusData>();
     bonus->m_BonusKey = "BagTimed";
     bonus->m_TimedIconLocalPos = {12.0f, 4.0f};

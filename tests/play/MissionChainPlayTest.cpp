@@ -139,8 +139,6 @@ protected:
     using Texts = std::vector<std::string>;
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     Level* m_Level = nullptr;
     GoalView* m_Panel = nullptr;
     std::vector<std::string> m_Flags;

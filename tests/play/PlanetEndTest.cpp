@@ -44,45 +44,28 @@ using Phases = std::vector<std::string>;
 // Planet 1 played to its end: the astronaut repairs the ship and flies away.
 class PlanetEndTest : public outpost::gametest::GameSceneTest {
 protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        m_Remote = PlanetTunables();
+    }
     void Play(int32_t _Planet = 1) {
-        RemoteReady(m_Remote);
-        if (_Planet != 1) Store().Save("Level", platform::SaveValue(_Planet), SaveManager::c_PlayerFile);
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(_Planet, m_Remote));
+        Equipped(_Planet);
+    }
+    // The game closes and starts again from its files.
+    void Resume(int32_t _Planet) {
+        ASSERT_NO_FATAL_FAILURE(Restart());
         ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet" + std::to_string(_Planet));
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
-        engine::GameObject* astronaut = m_Player->GetGameObject();
-        if (!astronaut->GetComponent<engine::SphereCollider>()) {
-            astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
-            astronaut->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        }
-        m_Player->m_Speed = 5.0f;
-        m_Player->m_LifeBase = m_Player->m_Life = 100.0f;
-        {
-            engine::AwakeBatch batch;
-            m_Stack = engine::GameObject::Create("Stack", astronaut->GetTransform())->AddComponent<PlayerStack>();
-            m_Stack->m_MoneyData = Data("Money");
-            m_Stack->m_RVTicketData = Data("RVTicket");
-            m_Stack->m_MaxCapacity = 200;
-            m_Stack->m_AnimDuration = 0.1f;
-        }
-        m_Stack->m_CurrentLevel = Game()->GetLevel();
-        m_Stack->LoadStack();
-        m_Player->m_Stack = m_Stack;
+        Equipped(_Planet);
+    }
+    void Equipped(int32_t _Planet) {
+        m_Stack = Equip(m_Player, 200);
         RunFrames(2);
         if (_Planet != 1) return;
         m_Ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_SpaceShip>(true);
         ASSERT_NE(m_Ship, nullptr);
         // The far north bubble covers the ship; inflating it is played in the bubbles test.
         m_Ship->Revive(true);
-    }
-    void MoveTo(engine::Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
-        RunFrames(2);
     }
     // Pays the ship from a bag holding what it needs.
     void Repair() {
@@ -97,9 +80,7 @@ protected:
             if (step->GetGameObject()->Name() == _Mission) break;
             Save()->ReachGoal(step->GetGameObject()->Name());
         }
-        Save()->StoreCachedFiles();
-        NewStore();
-        Play(_Planet);
+        Resume(_Planet);
         GoalStep* current = Game()->GetLevel()->GetCurrentGoal();
         ASSERT_NE(current, nullptr);
         ASSERT_EQ(current->GetGameObject()->Name(), _Mission);
@@ -136,9 +117,6 @@ protected:
         return nullptr;
     }
 
-    std::string m_Remote = R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})";
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     Revivable_SpaceShip* m_Ship = nullptr;
 };
 
@@ -193,9 +171,7 @@ TEST_F(PlanetEndTest, AShipRepairedInAnEarlierSessionIsRepairedAfterARestart) {
     SetSavedWorkers(1);
     Repair();
     ASSERT_TRUE(m_Ship->IsRepaired());
-    Save()->StoreCachedFiles();
-    NewStore();
-    Play();
+    Resume(1);
     EXPECT_TRUE(m_Ship->IsRepaired());
     EXPECT_FALSE(m_Ship->m_NeedCurrency->IsEnabled());
     EXPECT_EQ(m_Ship->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("Trigger"));
@@ -204,7 +180,7 @@ TEST_F(PlanetEndTest, AShipRepairedInAnEarlierSessionIsRepairedAfterARestart) {
 // Under linear progression planet 1's ship opens with its repair mission, also when the
 // game resumes at that mission.
 TEST_F(PlanetEndTest, UnderLinearProgressionTheShipIsPayableOnlyOnceItsMissionHasStarted) {
-    m_Remote = R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0,"LINEAR_PROGRESSION_ON_OFF":true})";
+    m_Remote = PlanetTunables(R"({"LINEAR_PROGRESSION_ON_OFF":true})");
     Play();
     SetSavedWorkers(1);
     EXPECT_FALSE(m_Ship->m_NeedCurrency->IsEnabled());
@@ -271,9 +247,7 @@ TEST_F(PlanetEndTest, AShipInStepsAdvancesStepByStepResumesAfterARestartAndTakes
     listener.Unsubscribe();
 
     // The game closes and starts again: the ship resumes at its last step.
-    Save()->StoreCachedFiles();
-    NewStore();
-    Play(2);
+    Resume(2);
     ship = Game()->GetLevel()->GetGameObject()->GetComponentInChildren<Revivable_NewSpaceship>(true);
     ASSERT_TRUE(ship->IsRevived());
     EXPECT_EQ(ship->GetStep(), 2);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/engine/CaseName.h"
 #include "engine/ContentLog.h"
 #include "engine/Input/ScriptedInput.h"
 #include "engine/rendering/Screen.h"
@@ -268,6 +270,7 @@ TEST_F(PlanetMapTest, OnPlanetOneTheHUDsMiniMapLightsTheStartZoneAndATapOnItGive
 }
 
 TEST_F(PlanetMapTest, WithoutAShipTemplateTheMapStillFadesToTheNextPlanetAndSaysWhy) {
+    ExpectLog(engine::LogType::Error, "GameManager: m_MetaSpaceShip is not set or has no MetaSpaceShip");
     SavedBefore("Level", platform::SaveValue(int32_t{2}));
     RemoteReady();
     LoadGameScene();
@@ -296,6 +299,16 @@ struct MiniMapZonesCase {
     std::vector<std::string> inflated;
     std::string lit;
 };
+
+// "planet 1, inflated EastCloseBubble, Bubble_North"; the case name is its letters and digits.
+std::string Describe(const MiniMapZonesCase& _Case) {
+    std::string text = "planet " + std::to_string(_Case.planet) + ", inflated";
+    if (_Case.inflated.empty()) text += " none";
+    for (size_t i = 0; i < _Case.inflated.size(); ++i) text += (i == 0 ? " " : ", ") + _Case.inflated[i];
+    return text;
+}
+
+void PrintTo(const MiniMapZonesCase& _Case, std::ostream* _Out) { *_Out << Describe(_Case); }
 
 class PlanetMiniMapZonesTest : public PlanetMapTest, public ::testing::WithParamInterface<MiniMapZonesCase> {};
 
@@ -331,6 +344,9 @@ INSTANTIATE_TEST_SUITE_P(Planets, PlanetMiniMapZonesTest,
                                            MiniMapZonesCase{1, {"EastCloseBubble"}, "101001"},
                                            MiniMapZonesCase{1, {"Bubble_North", "SouthCloseBubble", "FarNorthBubble"}, "110110"},
                                            MiniMapZonesCase{2, {}, "100"},
-                                           MiniMapZonesCase{2, {"NorthWestBubble"}, "111"}));
+                                           MiniMapZonesCase{2, {"NorthWestBubble"}, "111"}),
+                         [](const ::testing::TestParamInfo<MiniMapZonesCase>& _Info) {
+                             return testsupport::CaseName(Describe(_Info.param));
+                         });
 
 }  // namespace

@@ -51,13 +51,16 @@ protected:
         return values.dump();
     }
     // The game scene up to play on planet 1.
-    void Play() {
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);  // the planet's content loads cleanly
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
+    void Play(const std::string& _Remote) {
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(1, _Remote));
+        Equipped();
+    }
+    // The game closes and starts again from its files.
+    void Resume() {
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        Equipped();
+    }
+    void Equipped() {
         EquipAstronaut();
         RunFrames(2);
         // The planet's current mission may open with a camera pan, which holds the astronaut.
@@ -80,14 +83,6 @@ protected:
         return go ? go->GetComponent<BubbleSpot>() : nullptr;
     }
     // Walks (teleports) onto a need spot and stays idle there.
-    // The astronaut runs from one spot to the next: one frame in RUN (too short for a
-    // physics step) stops the give routines; at rest at the spot they start again.
-    void MoveTo(engine::Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
-        RunFrames(2);
-    }
     void StandAt(NeedCurrency* _Need) {
         ASSERT_NE(_Need, nullptr);
         // A mission's camera pan holds the astronaut (the planet's missions run meanwhile).
@@ -108,16 +103,13 @@ protected:
             if (button->GetGameObject()->Name() == _Button) button->Press();
     }
 
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     platform::DateTime m_Now{2024, 3, 15, 14, 5, 9, 0, platform::DateTimeKind::Utc};
 };
 
 }  // namespace
 
 TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSurvivesAReload) {
-    RemoteReady(Tunables());
-    Play();
+    Play(Tunables());
     CircleManager* circles = SingletonMB<CircleManager>::Instance();
     BubbleSpot* center = Spot("Bubble_Start");
     BubbleSpot* first = Spot("Bubble_North");
@@ -187,9 +179,7 @@ TEST_F(PlanetOneBubblesTest, PayingTheBubblesAndTheBarricadeOpensThePlanetAndSur
     LaterMinutes(8.0);
 
     // The game closes and starts again from its files.
-    Save()->StoreCachedFiles();
-    NewStore();
-    Play();
+    Resume();
     east = Spot("EastCloseBubble");
     north = Spot("FarNorthBubble");
     south = Spot("SouthCloseBubble");
@@ -234,8 +224,8 @@ class PlanetOneBubblePayloadTest : public PlanetOneBubblesTest, public ::testing
 };
 
 TEST_P(PlanetOneBubblePayloadTest, SetsTheEastBubblesCostOrLeavesTheDesignersValue) {
-    RemoteReady(Tunables({{"BUBBLE_SPOTS_CONFIG_WORLD1", GetParam().payload}}));
-    Play();
+    ExpectLog(engine::LogType::Error, "[Utilities] Malformed JSON payload for BUBBLE_SPOTS_CONFIG_WORLD1");  // the broken case
+    Play(Tunables({{"BUBBLE_SPOTS_CONFIG_WORLD1", GetParam().payload}}));
     NeedCurrency* need = Spot("EastCloseBubble")->GetNeedCurrency();
     ASSERT_EQ(need->m_Needs.size(), 1u);
     EXPECT_EQ(need->m_Needs[0].m_Data.Get(), Data("Wood"));
@@ -252,9 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         PayloadCase{"{}", 10}, PayloadCase{R"({"bubbles":[{"name":"EastCloseBubble","tiers":)", 10}));
 
 TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownInItsZoneAndATicketCutsTheRest) {
-    RemoteReady(Tunables({{"REPAIRABLES_CONFIG_WORLD1",
+    Play(Tunables({{"REPAIRABLES_CONFIG_WORLD1",
                            R"({"barricades":[{"name":"EastBarrage","timer":45,"resources":[{"type":"Stone","amount":10}]}]})"}}));
-    Play();
     BubbleSpot* east = Spot("EastCloseBubble");
     auto* barrage = Find("EastBarrage")->GetComponent<Revivable_Barrage>();
     ASSERT_TRUE(barrage->HasRemoteConfig());
@@ -300,8 +289,7 @@ TEST_F(PlanetOneBubblesTest, ARemotelyTimedBarricadeCountsDownInItsZoneAndATicke
 }
 
 TEST_F(PlanetOneBubblesTest, BonusesReachTheAstronautThroughTheBonusManager) {
-    RemoteReady(Tunables());
-    Play();
+    Play(Tunables());
     BonusManager* bonuses = SingletonMB<BonusManager>::Instance();
     ASSERT_NE(bonuses, nullptr);
     RVBonusData_HoverboardTimed board;

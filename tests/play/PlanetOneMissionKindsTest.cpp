@@ -86,12 +86,6 @@ protected:
         RunFrames(60);  // the screens have faded in
     }
     int32_t Carried(const std::string& _Name) const { return m_Stack->GetCurrencyCount(Data(_Name)); }
-    void MoveTo(Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
-        RunFrames(2);
-    }
     void StandAway() { MoveTo({2.0f, 0.0f, 0.0f}); }
     bool RunUntil(const std::function<bool()>& _Condition, double _MaxSeconds = 20.0) {
         for (int i = 0; i < static_cast<int>(_MaxSeconds * 60.0); ++i) {
@@ -244,8 +238,6 @@ protected:
     }
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     Level* m_Level = nullptr;
     GoalView* m_Panel = nullptr;
     Texts m_Completions;

@@ -139,8 +139,6 @@ protected:
     }
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     CurrencyData* m_Wood = nullptr;
     int32_t m_WoodLevel = 0;
     GrindCurrency* m_Tree = nullptr;

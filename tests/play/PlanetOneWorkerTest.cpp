@@ -33,12 +33,10 @@ using State = Revivable_Worker::State;
 class PlanetOneWorkerTest : public outpost::gametest::GameSceneTest {
 protected:
     void Play() {
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet1");
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(1));
+        Equipped();
+    }
+    void Equipped() {
         EquipAstronaut();
         m_Worker = Find<Revivable_Worker>("RescuedWorker");
         m_House = Find<Revivable_WorkerHouse>("WorkerHouse");
@@ -46,12 +44,6 @@ protected:
         RunFrames(2);
     }
     void EquipAstronaut() { m_Stack = Equip(m_Player, 300); }
-    void MoveTo(engine::Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
-        RunFrames(2);
-    }
     void Pay(NeedCurrency* _Need) {
         ASSERT_NE(_Need, nullptr);
         for (const NeedCurrency::Need& need : _Need->m_Needs) m_Stack->GiveCurrency(need.m_Data.Get(), need.GetRemCount());
@@ -71,13 +63,11 @@ protected:
         Save()->StoreCachedFiles();
         m_Now = m_Now.AddMinutes(_Minutes);
         SetWallClock(m_Now);
-        NewStore();
-        Play();
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        Equipped();
     }
     CurrencyZone* Grid() const { return m_House->m_CurrencyZone.Get(); }
 
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     Revivable_Worker* m_Worker = nullptr;
     Revivable_WorkerHouse* m_House = nullptr;
     platform::DateTime m_Now{2024, 3, 15, 14, 5, 9, 0, platform::DateTimeKind::Utc};
@@ -86,7 +76,6 @@ protected:
 }  // namespace
 
 TEST_F(PlanetOneWorkerTest, TheRescuedWorkerWalksHomeWorksForItsHouseAndTheHouseFillsWhileAway) {
-    RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
     SetWallClock(m_Now);
     Play();
     EXPECT_EQ(m_Worker->GetState(), State::NEED_HELP);

@@ -42,14 +42,15 @@ namespace {
 class PlanetTwoHubWidgetsTest : public outpost::gametest::GameSceneTest {
 protected:
     void Play() {
-        RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
-        Store().Save("Level", platform::SaveValue(int32_t{2}), SaveManager::c_PlayerFile);
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
+        Equipped();
+    }
+    // The game closes and starts again from its files (a new process: nothing cached).
+    void Resume() {
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        Equipped();
+    }
+    void Equipped() {
         engine::GameObject* astronaut = m_Player->GetGameObject();
         if (!astronaut->GetComponent<engine::SphereCollider>()) {
             astronaut->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
@@ -65,12 +66,6 @@ protected:
         m_Count = m_Hub->m_UI.Get();
         m_Stock = m_Depot->m_UI.Get();
         ASSERT_TRUE(m_Lines && m_Count && m_Stock);
-        RunFrames(2);
-    }
-    void MoveTo(engine::Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
         RunFrames(2);
     }
     void AwayFromTheHub() {
@@ -117,8 +112,6 @@ protected:
         EXPECT_TRUE(button->m_UIOffsets == m_Hub->m_UpgradeUIOffsets[_Rows]);
     }
 
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     HUB* m_Hub = nullptr;
     FoodDepot* m_Depot = nullptr;
     WorldHUBCurrencyUI* m_Lines = nullptr;
@@ -247,10 +240,8 @@ TEST_F(PlanetTwoHubWidgetsTest, AfterARestartFromDiskTheWidgetsShowTheSavedAmoun
     AstronautFeedsTheDepot(2);
     m_Depot->Upgrade();
     RunFrames(2);
-    Save()->StoreCachedFiles();
 
-    NewStore();  // a new process: nothing cached
-    Play();
+    Resume();
     // The lines come back in the planet's resource order, with their amounts and rows.
     EXPECT_EQ(Line("Stone"), "4");
     EXPECT_EQ(Line("Metal"), "1");
@@ -267,9 +258,7 @@ TEST_F(PlanetTwoHubWidgetsTest, AfterARestartFromDiskTheWidgetsShowTheSavedAmoun
 TEST_F(PlanetTwoHubWidgetsTest, ARestartWithOneTypeStoredShowsItsLineOverTheOneTypeBackground) {
     Play();
     WorkerDelivers("Gold", 5);
-    Save()->StoreCachedFiles();
-    NewStore();
-    Play();
+    Resume();
     EXPECT_EQ(Line("Gold"), "5");
     EXPECT_EQ(m_Lines->LineCount(), 1);
     EXPECT_EQ(CountText(), "5/30");

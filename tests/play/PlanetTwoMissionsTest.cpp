@@ -49,25 +49,21 @@ namespace {
 class PlanetTwoMissionsTest : public outpost::gametest::GameSceneTest {
 protected:
     void Play() {
-        RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
-        Store().Save("Level", platform::SaveValue(int32_t{2}), SaveManager::c_PlayerFile);
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
+        Equipped();
+    }
+    void EquipAstronaut() { m_Stack = Equip(m_Player, 200); }
+    void Equipped() {
         EquipAstronaut();
         m_Panel = SingletonMB<GoalView>::Instance();
         ASSERT_NE(m_Panel, nullptr);
         RunFrames(2);
     }
-    void EquipAstronaut() { m_Stack = Equip(m_Player, 200); }
     // The game closes and starts again from what is on disk.
     void Reload() {
-        Save()->StoreCachedFiles();
-        NewStore();
-        Play();
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
+        Equipped();
     }
     // The planet resumed at `_Mission`: every mission before it played in an earlier session.
     void StartAt(const std::string& _Mission) {
@@ -95,12 +91,6 @@ protected:
         for (const auto& [key, line] : m_Panel->CurrencyLines())
             if (line && line->GetGameObject()->ActiveSelf()) lines[key] = line->m_CountText->GetText();
         return lines;
-    }
-    void MoveTo(engine::Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
-        RunFrames(2);
     }
     void Home() { MoveTo({4.0f, 0.0f, -3.0f}); }
     // Comes to a stop at the position (the zones there hear the stop).
@@ -132,8 +122,6 @@ protected:
         GameSceneTest::TearDown();
     }
 
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     GoalView* m_Panel = nullptr;
     int m_Ended = 0;
     int m_Played = 0;

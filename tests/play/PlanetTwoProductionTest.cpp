@@ -44,28 +44,12 @@ protected:
         GameSceneTest::TearDown();
     }
     void Play() {
-        RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
-        Store().Save("Level", platform::SaveValue(int32_t{2}), SaveManager::c_PlayerFile);
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
         EquipAstronaut();
         RunFrames(2);
     }
     // The astronaut's body, stats and bag, as in the other planet play tests.
     void EquipAstronaut() { m_Stack = Equip(m_Player, 200); }
-    void MoveTo(engine::Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
-        RunFrames(2);
-    }
-
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
 };
 
 TEST_F(PlanetTwoProductionTest, ThePlanetsMissionsAskForFoodAtTheDepotThenTheExtractorThenItsUpgrade) {

@@ -42,14 +42,15 @@ using State = HUB_Worker::State;
 class PlanetTwoWorkersTest : public outpost::gametest::GameSceneTest {
 protected:
     void Play() {
-        RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
-        Store().Save("Level", platform::SaveValue(int32_t{2}), SaveManager::c_PlayerFile);
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
+        Equipped();
+    }
+    // The game closes and starts again from its files.
+    void Resume() {
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        Equipped();
+    }
+    void Equipped() {
         EquipAstronaut();
         m_Worker1 = Find<HUB_Worker>("HUBWorker1");
         m_Worker2 = Find<HUB_Worker>("HUBWorker2");
@@ -59,12 +60,6 @@ protected:
         Seconds(1.0);  // the reachability check after the level is ready
     }
     void EquipAstronaut() { m_Stack = Equip(m_Player, 200); }
-    void MoveTo(engine::Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
-        RunFrames(2);
-    }
     void RepairHouse1() {
         NeedCurrency* need = m_House1->m_NeedCurrency.Get();
         ASSERT_TRUE(need->IsEnabled());
@@ -96,8 +91,6 @@ protected:
         return paid;
     }
 
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
     HUB_Worker* m_Worker1 = nullptr;
     HUB_Worker* m_Worker2 = nullptr;
     Revivable_HUBWorkerHouse* m_House1 = nullptr;
@@ -193,9 +186,7 @@ TEST_F(PlanetTwoWorkersTest, TheAssignmentAndTheBagSurviveAReloadAndTheWorkerGoe
     MoveTo({4.0f, 0.0f, -3.0f});
 
     // The game closes and starts again from its files.
-    Save()->StoreCachedFiles();
-    NewStore();
-    Play();
+    Resume();
     EXPECT_TRUE(m_House1->IsRepaired());
     EXPECT_EQ(m_Worker1->GetCurrencyData(), Data("Stone"));
     EXPECT_EQ(m_Worker1->m_Stack->GetCurrencyCount(), 2);

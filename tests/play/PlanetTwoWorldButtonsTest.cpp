@@ -47,15 +47,7 @@ protected:
         GameSceneTest::SetUp();
         engine::Screen::SetResolution(1080, 1920);
         m_Finger = engine::ScriptedInput::Install();
-        RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
-        Store().Save("Level", platform::SaveValue(int32_t{2}), SaveManager::c_PlayerFile);
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
-        ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet2");
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
-        m_Stack = m_Player->m_Stack.Get();
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
         ASSERT_NE(m_Stack, nullptr);
         m_Stack->m_MaxCapacity = 500;
         Seconds(1.0);
@@ -64,12 +56,6 @@ protected:
         Nuvio::Sdk::Testing::ScriptedAds::Uninstall();
         engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
-    }
-    void MoveTo(engine::Vector3 _Position) {
-        m_Player->ChangeState(Player::State::RUN);
-        RunFrames(1, 0.001);
-        m_Player->GetTransform()->SetPosition(_Position);
-        RunFrames(2);
     }
     // A tap of the scripted finger on the button's centre, as the player's.
     bool Tap(WorldButtonUI* _Button) {
@@ -120,8 +106,6 @@ protected:
     }
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
 };
 
 TEST_F(PlanetTwoWorldButtonsTest, TheRepairedConvertersButtonsShowInItsZoneAndTapsBuyItsStepsAndItsBonus) {
@@ -304,6 +288,7 @@ TEST_F(PlanetTwoWorldButtonsTest, AFailedVideoLeavesTheHouseLevelAndLeavingTheZo
     MoveTo({4.0f, 0.0f, -3.0f});
     Seconds(0.3);
     EXPECT_TRUE(Gone(button));
+    ExpectLog(engine::LogType::Error, "ScriptedInput: cannot tap 'Planet2/HUBWorkerHouse1/WorldUpgradeButton/Button', it is not active");
     EXPECT_FALSE(Tap(button));  // nothing on screen to tap
 }
 

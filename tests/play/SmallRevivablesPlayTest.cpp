@@ -44,22 +44,23 @@ protected:
         GameSceneTest::SetUp();
         engine::Screen::SetResolution(1080, 1920);
         m_Finger = engine::ScriptedInput::Install();
-        RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
     }
     void TearDown() override {
         engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     void Play(int32_t _Planet) {
-        if (_Planet != 1) Store().Save("Level", platform::SaveValue(_Planet), SaveManager::c_PlayerFile);
-        LoadGameScene();
-        ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
+        ASSERT_NO_FATAL_FAILURE(StartPlanet(_Planet));
+        Ready();
+    }
+    // The game closes and starts again from its files.
+    void Resume(int32_t _Planet) {
+        ASSERT_NO_FATAL_FAILURE(Restart());
         ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet" + std::to_string(_Planet));
-        EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+        Ready();
+    }
+    void Ready() {
         RunFrames(2);
-        m_Player = SingletonMB<Player>::Instance();
-        ASSERT_NE(m_Player, nullptr);
-        m_Stack = m_Player->m_Stack.Get();
         ASSERT_NE(m_Stack, nullptr);
         WaitUntilFree();
     }
@@ -122,8 +123,6 @@ protected:
     }
 
     std::shared_ptr<engine::ScriptedInput> m_Finger;
-    Player* m_Player = nullptr;
-    PlayerStack* m_Stack = nullptr;
 };
 
 // Which of the barricade's rocks have risen from where they stood.
@@ -289,9 +288,7 @@ TEST_F(SmallRevivablesPlayTest, OnPlanetTwoTheBubbleBuildsTheNorthBridgeAndTheQu
     WalkTo({-7.0f, 0.0f, -4.0f});
 
     // The game closes and starts again from its files.
-    Save()->StoreCachedFiles();
-    NewStore();
-    Play(2);
+    Resume(2);
     quarry = Element<Revivable_Exploitable>("StoneQuarry");
     bridge = Element<Revivable_NewBridge>("NorthBridge");
     EXPECT_TRUE(quarry->IsExploited());

@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/MethodRegistry.h"
 #include "engine/TypeRegistration.h"
+#include "gameplay/player/Player.h"
 
 OUTPOST_REGISTER_COMPONENT(DebugView)
 [[maybe_unused]] static const bool s_DebugMethods = [] {
@@ -20,7 +21,14 @@ DebugView::Profiler& DebugView::ProfilerState() {
     return profiler;
 }
 
-void DebugView::OnCheatButton() { onGiveCurrencyCheat.Invoke(); }
+void DebugView::GiveCurrencyCheat() {
+    if (Player* player = SingletonMB<Player>::Instance())
+        player->GiveCurrencyCheat();
+    else
+        engine::Debug::LogWarning("[DebugView] No astronaut to give the cheat's resources to");
+}
+
+void DebugView::OnCheatButton() { GiveCurrencyCheat(); }
 
 void DebugView::OnProfilerStart() {
     Profiler& profiler = ProfilerState();

@@ -3,16 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Event.h"
 #include "ui/Views/View.h"
 
 // A debug screen: a cheat that gives resources, and the profiler's binary capture.
 class DebugView : public View<DebugView> {
 public:
-    // Raised by the resource cheats (here and on the settings screen); the astronaut gives
-    // 100 of every carried resource that is neither soft nor hard currency.
-    static inline engine::Event<> onGiveCurrencyCheat;
-
     // The profiler's capture file name in the temporary cache folder, and its memory limit.
     static constexpr const char* c_ProfilerLogName = "mylog";
     static constexpr int64_t c_ProfilerMaxUsedMemory = 268435456;
@@ -26,6 +21,10 @@ public:
         int64_t maxUsedMemory = 0;
     };
     static Profiler& ProfilerState();
+
+    // The resource cheat (also on the settings screen): the astronaut gets 100 of every
+    // carried resource that is neither soft nor hard currency.
+    static void GiveCurrencyCheat();
 
     void OnCheatButton();
     void OnProfilerStart();

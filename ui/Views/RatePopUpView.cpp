@@ -2,7 +2,6 @@
 
 #include "engine/MethodRegistry.h"
 #include "engine/TypeRegistration.h"
-#include "flow/Rate/RateManager.h"
 
 OUTPOST_REGISTER_COMPONENT(RatePopUpView)
 [[maybe_unused]] static const bool s_RatePopUpMethods = [] {
@@ -12,14 +11,11 @@ OUTPOST_REGISTER_COMPONENT(RatePopUpView)
 }();
 
 void RatePopUpView::SendButtonClick() {
-    if (RateManager* rate = RateManager::Instance()) {
-        rate->OpenUrl();
-        rate->RatePopupWasClosed(RateGameChoice::Rate);
-    }
+    onSendClicked.Invoke();
     Hide();
 }
 
 void RatePopUpView::NotNowButton() {
-    if (RateManager* rate = RateManager::Instance()) rate->RatePopupWasClosed(RateGameChoice::NotNow);
+    onNotNowClicked.Invoke();
     Hide();
 }

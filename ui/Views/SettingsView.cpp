@@ -74,7 +74,7 @@ void SettingsView::OnSkipLevelButton() {
     if (FSMManager* fsm = FSMManager::Instance()) fsm->ChangePhase(GamePhase::WAITING_TO_LAUNCH);
 }
 
-void SettingsView::OnAddCurrencyButton() { DebugView::onGiveCurrencyCheat.Invoke(); }
+void SettingsView::OnAddCurrencyButton() { DebugView::GiveCurrencyCheat(); }
 
 void SettingsView::Fields(engine::FieldVisitor& _Visitor) {
     View::Fields(_Visitor);

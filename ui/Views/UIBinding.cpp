@@ -11,6 +11,7 @@
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
 #include "framework/Tunables/DVR.h"
+#include "gameplay/missions/Level.h"
 #include "ui/Views/MainMenuView.h"
 #include "ui/Views/MetaView.h"
 #include "ui/Views/TutorialJoystickView.h"
@@ -140,7 +141,10 @@ void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
     }
 }
 
-bool UIBinding::IsLevelTransitionRunning() const { return s_IsLevelTransitionRunning && s_IsLevelTransitionRunning(); }
+bool UIBinding::IsLevelTransitionRunning() const {
+    const Level* level = SingletonMB<Level>::Instance();
+    return level && level->HasPendingTransition();
+}
 
 engine::Routine UIBinding::TutorialJoystickSequence() {
     co_await engine::WaitForSeconds(1.0f);

@@ -18,10 +18,6 @@
 // follow the game phases.
 class UIBinding : public SingletonMB<UIBinding> {
 public:
-    // Whether a camera transition of the level runs now; the tutorial hand waits for its end
-    // before it shows. Filled by the level while one is loaded; unset reads as "none runs".
-    static inline std::function<bool()> s_IsLevelTransitionRunning;
-
     // The saved level, read when the game enters LOADING.
     int32_t m_LevelIndex = 0;
     // The arbitrated screens (layer -1 left out), by ascending layer.

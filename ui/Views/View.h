@@ -97,14 +97,19 @@ public:
     }
 
     // Whether the screen's raycaster hits at least one graphic at that screen position. The
-    // pointer record and the result list are made once and reused.
+    // pointer record and the result list are made once and reused. A screen fading in is
+    // already there for the player: its controls take no touch until the fade ends, but a
+    // press on them is still a press on the screen, never a move of the astronaut.
     bool IsOverUI(engine::Vector2 _ScreenPos) override {
         if (!m_Raycaster) return false;
         if (!m_EventData) m_EventData.emplace(engine::UI::EventSystem::Current());
         if (!m_RaycastResults) m_RaycastResults.emplace();
         m_EventData->position = _ScreenPos;
         m_RaycastResults->clear();
+        const bool fadingIn = m_Visible && IsFading() && m_Group && !m_Group->BlocksRaycasts();
+        if (fadingIn) m_Group->SetBlocksRaycasts(true);
         m_Raycaster->Raycast(*m_EventData, *m_RaycastResults);
+        if (fadingIn) m_Group->SetBlocksRaycasts(false);
         return !m_RaycastResults->empty();
     }
 

@@ -59,6 +59,7 @@ TEST_F(GameManagerTest, TheSavedLevelPicksThePlanetItsMissionStartAndItsMusicAnd
 }
 
 TEST_F(GameManagerTest, ASavedLevelBelowOneLoadsTheFirstPlanetInsteadOfIndexingBeforeTheList) {
+    ExpectLog(engine::LogType::Warning, "is below 1; loading planet 1");
     LoadGameScene();
     GameManager::LevelChoice choice;
     ASSERT_TRUE(Game()->ChooseLevel(0, choice));
@@ -69,6 +70,8 @@ TEST_F(GameManagerTest, ASavedLevelBelowOneLoadsTheFirstPlanetInsteadOfIndexingB
 }
 
 TEST_F(GameManagerTest, AnEmptyPlanetListIsAContentErrorNotADivisionByZero) {
+    // A bare manager: no planets, no names, none of the persistent templates.
+    ExpectLog(engine::LogType::Error, "GameManager: m_");
     auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     EXPECT_GT(engine::ContentLog::ErrorCount(), 0);
     EXPECT_TRUE(m_Log.Contains("m_Levels lists no planet"));
@@ -154,6 +157,7 @@ TEST_F(GameManagerTest, RemoteVariablesNotReadyHoldTheLevelBackUntilTheyAre) {
 }
 
 TEST_F(GameManagerTest, MalformedRemotePayloadsAreLoggedAndTheLevelStillStarts) {
+    ExpectLog(engine::LogType::Error, "[Utilities] Malformed JSON payload for ");
     RemoteReady(R"({"BUBBLE_SPOTS_CONFIG_WORLD1": "{\"bubbles\": [ {\"name\": ", "REPAIRABLES_CONFIG_WORLD1": "not json"})");
     LoadGameScene();
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 300));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SceneManager.h"
 #include "engine/Application.h"
 #include "engine/Content.h"
 #include "engine/Debug.h"
@@ -151,14 +152,25 @@ TEST_F(LocaManagerTest, UnidentifiedLanguageFallsBackOnTheLocaleCode) {
     }
 }
 
-TEST_F(LocaManagerTest, MissingKeyReadsUndefinedAndLogsNothing) {
+TEST_F(LocaManagerTest, AMissingKeyReadsUndefinedAndIsToldOncePerKeyAndScene) {
     LocaManager* loca = NewManager();
     loca->Initialize();
     m_Log.Clear();
-    EXPECT_EQ(loca->GetText("NOT_A_KEY"), "Undefined");
-    EXPECT_EQ(loca->GetText(""), "Undefined");
+    for (int frame = 0; frame < 3; ++frame) {  // a label asks every frame: told once
+        EXPECT_EQ(loca->GetText("NOT_A_KEY"), "Undefined");
+        EXPECT_EQ(loca->GetText(""), "Undefined");
+    }
     EXPECT_EQ(loca->GetText("GREETING"), "Hello from english");
-    EXPECT_TRUE(m_Log.Entries().empty());
+    EXPECT_EQ(m_Log.Lines(engine::LogType::Warning),
+              (std::vector<std::string>{"[LocaManager] No text for the key \"NOT_A_KEY\" in the language file",
+                                        "[LocaManager] No text for the key \"\" in the language file"}));
+
+    // The manager outlives the scene: the next scene that meets the key tells it again.
+    m_Log.Clear();
+    engine::SceneManager::onSceneLoaded().Invoke(nullptr);
+    EXPECT_EQ(loca->GetText("NOT_A_KEY"), "Undefined");
+    EXPECT_EQ(loca->GetText("NOT_A_KEY"), "Undefined");
+    EXPECT_EQ(m_Log.Count(engine::LogType::Warning, "NOT_A_KEY"), 1u);
 }
 
 TEST_F(LocaManagerTest, FontRequestBuildsTheTableAndTheFallbacksAreTheLanguageFilesOnly) {

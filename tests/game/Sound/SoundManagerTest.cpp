@@ -113,22 +113,31 @@ TEST_F(SoundManagerTest, EffectsPlayByKeyAtTheClipsVolume) {
     EXPECT_EQ(m_SFX->OneShotCount(), 1);
 }
 
-TEST_F(SoundManagerTest, UnknownKeyOrNoTablePlaysNothingAndLogsNothing) {
+TEST_F(SoundManagerTest, AKeyMissingFromTheTablePlaysNothingAndIsToldOncePerKeyAndScene) {
     EffectsSwitch(true);
     SoundManager* sound = CreateSoundManager();
     m_Log.Clear();
-    sound->PlaySFX("Nope", 1.0f);
-    sound->PlaySFXLoop("Nope");
-    sound->PlayMusicLoop("Nope");
+    for (int frame = 0; frame < 3; ++frame) {  // asked every frame: told once
+        sound->PlaySFX("Nope", 1.0f);
+        sound->PlaySFXLoop("Nope");
+        sound->PlayMusicLoop("Nope");
+        sound->PlaySFX("Other", 1.0f);
+    }
     EXPECT_EQ(m_SFX->OneShotCount() + m_Loop->PlayCount() + m_Music->PlayCount(), 0);
+    EXPECT_EQ(m_Log.Lines(engine::LogType::Warning),
+              (std::vector<std::string>{"[SoundManager] No sound for the key \"Nope\" in the sound table: it plays nothing",
+                                        "[SoundManager] No sound for the key \"Other\" in the sound table: it plays nothing"}));
 
+    // No table at all: every key asked for is missing. A manager of a new scene tells again.
+    m_Log.Clear();
     auto* empty = engine::GameObject::Create("Empty")->AddComponent<SoundManager>();
     empty->m_SFXSource = m_SFX;
     empty->m_MusicSource = m_Music;
     empty->PlaySFX("Sell", 1.0f);
     empty->PlayMusicLoop("MainLoop_1");
+    empty->PlaySFX("Nope", 1.0f);
     EXPECT_EQ(m_SFX->OneShotCount() + m_Music->PlayCount(), 0);
-    EXPECT_TRUE(m_Log.Entries().empty());
+    EXPECT_EQ(m_Log.Count(engine::LogType::Warning, "[SoundManager] No sound for the key"), 3u);
 }
 
 TEST_F(SoundManagerTest, SoundSettingMutesAllThreeSources) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/culture/DateTime.h"
 #include "platform/culture/TimeSpan.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
+#include "support/engine/CaseName.h"
 
 using platform::DateTime;
 using platform::TimeSpan;
@@ -156,6 +158,8 @@ struct OfflineCase {
     int32_t expected;
 };
 
+void PrintTo(const OfflineCase& _Case, std::ostream* _Out) { *_Out << _Case.name; }
+
 class ExtractorOffline : public ExtractorTest, public ::testing::WithParamInterface<OfflineCase> {};
 
 TEST_P(ExtractorOffline, TimeAwayProducesAtATenthOfTheRateCappedAtTheCapacityAndIsSavedAtOnce) {
@@ -180,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OfflineCase{"clock set back: nothing, stock kept", -3600, 3, 10, 4, true, 4},
                       OfflineCase{"locked: nothing", 95, 3, 10, 0, false, 0},
                       OfflineCase{"zero interval: a content error, nothing", 95, 0, 10, 2, true, 2}),
-    [](const ::testing::TestParamInfo<OfflineCase>& _Info) { return "Case" + std::to_string(_Info.index); });
+    [](const ::testing::TestParamInfo<OfflineCase>& _Info) { return testsupport::CaseName(_Info.param.name); });
 
 TEST_F(ExtractorTest, TheFirstNotificationDelayDecidesWhenTheStockIsSimplyFull) {
     NotificationsManager* notifications = nullptr;

@@ -57,6 +57,7 @@ TEST_P(UpgradePricesContentTest, EveryMachineStepIsPricedInOneOfThePlanetsResour
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Planets, UpgradePricesContentTest, ::testing::Values("Planet1", "Planet2"));
+INSTANTIATE_TEST_SUITE_P(Planets, UpgradePricesContentTest, ::testing::Values("Planet1", "Planet2"),
+                         [](const ::testing::TestParamInfo<const char*>& _Info) { return std::string(_Info.param); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,17 @@ namespace {
 // --- Offline fill of a worker house ---------------------------------------------------------
 
 struct OfflineCase {
+    const char* name;
     double seconds;
     int32_t hoursBeforeFull;
     int32_t freeSpots;
     int32_t items;
 };
+
+void PrintTo(const OfflineCase& _Case, std::ostream* _Out) {
+    *_Out << _Case.name << ": " << _Case.seconds << " s away, full after " << _Case.hoursBeforeFull << " h, "
+          << _Case.freeSpots << " free spots";
+}
 
 class WorkerHouseOfflineTest : public ::testing::TestWithParam<OfflineCase> {};
 
@@ -30,16 +37,19 @@ TEST_P(WorkerHouseOfflineTest, EarnsOneItemPer500SecondsUpToTheFreeSpots) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkerHouseOfflineTest,
-    ::testing::Values(OfflineCase{3600.0, 6, 10, 7},         // floor(3600 / 500)
-                      OfflineCase{7 * 3600.0, 6, 10, 10},    // past the threshold: every free spot
-                      OfflineCase{25 * 3600.0, 6, 10, 10},   // a day and an hour is more than 6 hours
-                      OfflineCase{25 * 3600.0, 6, 4, 4},     // never beyond the free spots
-                      OfflineCase{499.0, 6, 10, 0}, OfflineCase{1000.0, 6, 0, 0},
-                      OfflineCase{-3600.0, 6, 10, 0}));      // a clock set back earns nothing
+    ::testing::Values(OfflineCase{"AnHourEarnsItsSeventhItem", 3600.0, 6, 10, 7},  // floor(3600 / 500)
+                      OfflineCase{"PastTheThresholdEveryFreeSpot", 7 * 3600.0, 6, 10, 10},
+                      OfflineCase{"ADayAndAnHourIsMoreThanSixHours", 25 * 3600.0, 6, 10, 10},
+                      OfflineCase{"NeverBeyondTheFreeSpots", 25 * 3600.0, 6, 4, 4},
+                      OfflineCase{"UnderOneItemsTimeNothing", 499.0, 6, 10, 0},
+                      OfflineCase{"NoFreeSpotNothing", 1000.0, 6, 0, 0},
+                      OfflineCase{"AClockSetBackEarnsNothing", -3600.0, 6, 10, 0}),
+    [](const ::testing::TestParamInfo<OfflineCase>& _Info) { return std::string(_Info.param.name); });
 
 // --- The bag's send routine -----------------------------------------------------------------
 
 struct SendCase {
+    const char* name;
     int32_t bag;
     int32_t hubCapacity;
     int32_t hubStored;
@@ -47,6 +57,11 @@ struct SendCase {
     std::vector<int32_t> steps;
     int32_t left;
 };
+
+void PrintTo(const SendCase& _Case, std::ostream* _Out) {
+    *_Out << _Case.name << ": a bag of " << _Case.bag << " into a HUB holding " << _Case.hubStored << " of "
+          << _Case.hubCapacity << ", divisor " << _Case.divisor;
+}
 
 class WorkerBagSendTest : public production::ProductionTest, public ::testing::WithParamInterface<SendCase> {
 protected:
@@ -100,10 +115,11 @@ TEST_P(WorkerBagSendTest, PoursStepsOfTheRoomOverTheDivisorWhileTheHubHasRoom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkerBagSendTest,
-    ::testing::Values(SendCase{20, 30, 0, 4, {7, 7, 1, 1, 1, 1, 1, 1}, 0},  // the step drops below 7 units
-                      SendCase{3, 30, 0, 4, {1, 1, 1}, 0},                  // a step of 7 exceeds the bag
-                      SendCase{20, 30, 0, 0, std::vector<int32_t>(20, 1), 0},  // no divisor: one by one
-                      SendCase{10, 30, 26, 4, {1, 1, 1, 1}, 6}));           // the HUB fills: units stay
+    ::testing::Values(SendCase{"TheStepDropsBelowSevenUnits", 20, 30, 0, 4, {7, 7, 1, 1, 1, 1, 1, 1}, 0},
+                      SendCase{"AStepOfSevenExceedsTheBag", 3, 30, 0, 4, {1, 1, 1}, 0},
+                      SendCase{"NoDivisorOneByOne", 20, 30, 0, 0, std::vector<int32_t>(20, 1), 0},
+                      SendCase{"TheHubFillsAndUnitsStay", 10, 30, 26, 4, {1, 1, 1, 1}, 6}),
+    [](const ::testing::TestParamInfo<SendCase>& _Info) { return std::string(_Info.param.name); });
 
 // --- HUB worker house repaired at start -----------------------------------------------------
 

@@ -6,9 +6,14 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectRegistry.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
+#include "gameplay/missions/GoalStep_Repair.h"
+#include "gameplay/missions/Level.h"
 #include "gameplay/missions/TrackerManager.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/CurrencyWallet.h"
 #include "sdk/foundation/Orbix/Analytics.h"
@@ -27,10 +32,21 @@ protected:
         m_Save = CreateSaveManager();
         m_Fsm = engine::GameObject::Create("FSMManager")->AddComponent<FSMManager>();
         TrackerManager::s_Ports = {};
-        TrackerManager::s_Ports.StackTypes = [this] { return m_Types; };
-        TrackerManager::s_Ports.StackAmounts = [this] { return m_Amounts; };
         TrackerManager::s_Ports.GameplayDuration = [this] { return m_Duration; };
-        TrackerManager::s_Ports.CurrentGoalName = [this] { return m_Goal; };
+        // The astronaut carries wood, money, tickets and metal, in that order.
+        m_Wood.m_SaveKey = "Wood";
+        m_Money.m_SaveKey = "Money";
+        m_Money.m_IsSoftCurrency = true;
+        m_Ticket.m_SaveKey = "RVTicket";
+        m_Ticket.m_IsHardCurrency = true;
+        m_Metal.m_SaveKey = "Metal";
+        {
+            engine::AwakeBatch batch;
+            auto* player = engine::GameObject::Create("Astronaut")->AddComponent<Player>();
+            m_Stack = engine::GameObject::Create("Stack", player->GetTransform())->AddComponent<PlayerStack>();
+            player->m_Stack = m_Stack;
+        }
+        m_Stack->m_CurrencyTypes = {&m_Wood, &m_Money, &m_Ticket, &m_Metal};
         m_Tracker = NewTracker();
     }
     void TearDown() override {
@@ -62,10 +78,21 @@ protected:
     SaveManager* m_Save = nullptr;
     FSMManager* m_Fsm = nullptr;
     TrackerManager* m_Tracker = nullptr;
-    std::vector<TrackerManager::TrackedCurrency> m_Types;
-    std::vector<int32_t> m_Amounts;
+    // What the astronaut carries now, position for position with the stack's types.
+    void Carry(std::vector<int32_t> _Amounts) { m_Stack->m_CurrencyAmount = std::move(_Amounts); }
+    // The level's running mission step is the object of that name.
+    void RunningStep(const std::string& _Name) {
+        if (!m_Level) m_Level = engine::GameObject::Create("Planet")->AddComponent<Level>();
+        m_Level->m_GoalStep = engine::GameObject::Create(_Name)->AddComponent<GoalStep_Repair>();
+    }
+    void NoRunningStep() {
+        if (m_Level) m_Level->m_GoalStep = nullptr;
+    }
+
+    CurrencyData m_Wood, m_Money, m_Ticket, m_Metal;
+    PlayerStack* m_Stack = nullptr;
+    Level* m_Level = nullptr;
     float m_Duration = 0.0f;
-    std::optional<std::string> m_Goal;
 };
 
 TEST_F(TrackerManagerTest, MissionStepsAreNumberedAcrossRelaunches) {
@@ -138,10 +165,10 @@ TEST_F(TrackerManagerTest, APurchaseCarriesItsPromptCountAndTheCurrentStep) {
     m_Tracker->SendIAPPopupPromptEvent("StarterPack", "Shop");
     EXPECT_EQ(m_Save->GetIAPPromptCount("StarterPack_BagFull"), 2);
     EXPECT_TRUE(m_Log.Contains("[Tracking] Send IAP popup prompt event IAP:PopupPrompt:StarterPack:BagFull"));
-    m_Goal = "GoalStep_CollectWood";
+    RunningStep("GoalStep_CollectWood");
     Clear();
     m_Tracker->SendIAPBoughtEvent("StarterPack", "BagFull");
-    m_Goal.reset();
+    NoRunningStep();
     m_Tracker->SendIAPBoughtEvent("NoAds", "Offer");
     const std::vector<TrackedEvent> events = Events();
     ASSERT_EQ(events.size(), 2u);
@@ -183,14 +210,19 @@ TEST_F(TrackerManagerTest, ResourceEventsReachTheSdkOnTheFirstPlanetOnly) {
 }
 
 TEST_F(TrackerManagerTest, SnapshotsReportNetChangesOfPlanetResourcesEveryFifteenSeconds) {
-    m_Types = {{"Wood", false, false}, {"Money", true, false}, {"RVTicket", false, true}, {"Metal", false, false}};
-    m_Amounts = {5, 100, 2, 10};
     m_Fsm->ChangePhase(GamePhase::LOADING);
     RunTo(1.0);
+    // The stack loads its saved amounts on the same phase change, after the tracker heard it:
+    // the baseline is what the stack holds once play starts.
+    engine::Subscription load = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase _New) {
+        if (_New == GamePhase::GAME) Carry({5, 100, 2, 10});
+    });
     m_Fsm->ChangePhase(GamePhase::GAME);
-    m_Amounts = {8, 900, 7, 10};
+    load.Unsubscribe();
+    RunTo(1.05);  // the first frame of play
+    Carry({8, 900, 7, 10});
     RunTo(5.0);
-    m_Amounts = {5, 900, 7, 4};  // the wood is back where it was; metal lost 6
+    Carry({5, 900, 7, 4});  // the wood is back where it was; metal lost 6
     RunTo(16.0);                 // exactly 15 s: not yet
     EXPECT_TRUE(RavuvEvora::Orbix::Analytics::Core()->EventsNamed("resource").empty());
     RunTo(16.1);
@@ -202,7 +234,7 @@ TEST_F(TrackerManagerTest, SnapshotsReportNetChangesOfPlanetResourcesEveryFiftee
     EXPECT_EQ(resources[0].Data["item_type"], "Lost");
     EXPECT_EQ(resources[0].Data["item_id"], "Metal");
 
-    m_Amounts = {9, 900, 7, 4};
+    Carry({9, 900, 7, 4});
     RunTo(31.2);
     resources = RavuvEvora::Orbix::Analytics::Core()->EventsNamed("resource");
     ASSERT_EQ(resources.size(), 2u);
@@ -213,7 +245,7 @@ TEST_F(TrackerManagerTest, SnapshotsReportNetChangesOfPlanetResourcesEveryFiftee
 
     // Out of play nothing is reported; the next entry into play takes a new baseline.
     m_Fsm->ChangePhase(GamePhase::WAITING_TO_LAUNCH);
-    m_Amounts = {20, 900, 7, 4};
+    Carry({20, 900, 7, 4});
     RunTo(60.0);
     m_Fsm->ChangePhase(GamePhase::GAME);
     RunTo(80.0);

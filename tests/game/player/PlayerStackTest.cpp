@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -189,11 +190,17 @@ TEST_F(PlayerStackTest, AmountsNeverGoBelowZeroAndUnknownTypesAreIgnored) {
 }
 
 struct ShareCase {
+    const char* name;
     int32_t divisor;
     int32_t needed;
     int32_t carried;
     std::vector<int32_t> shares;
 };
+
+void PrintTo(const ShareCase& _Case, std::ostream* _Out) {
+    *_Out << _Case.name << ": divisor " << _Case.divisor << ", " << _Case.needed << " needed, " << _Case.carried
+          << " carried";
+}
 
 class GiveShares : public PlayerStackTest, public testing::WithParamInterface<ShareCase> {};
 
@@ -214,11 +221,12 @@ TEST_P(GiveShares, EachTickHandsTheNeedOverTheDivisorThenOneNearTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GiveShares,
-    testing::Values(ShareCase{5, 23, 40, {4, 4, 4, 4, 4, 1, 1, 1}},   // 20 in fives, then ones
-                    ShareCase{5, 4, 40, {1, 1, 1, 1}},                  // 4 / 5 is 0: ones
-                    ShareCase{5, 100, 7, {1, 1, 1, 1, 1, 1, 1}},        // 20 is more than carried
-                    ShareCase{1, 3, 10, {3}},                            // one gift completes it
-                    ShareCase{2, 10, 6, {5, 1}}));                       // stops when the wood runs out
+    testing::Values(ShareCase{"TwentyInFivesThenOnes", 5, 23, 40, {4, 4, 4, 4, 4, 1, 1, 1}},
+                    ShareCase{"FourOverFiveIsZeroSoOnes", 5, 4, 40, {1, 1, 1, 1}},
+                    ShareCase{"TheShareIsMoreThanCarried", 5, 100, 7, {1, 1, 1, 1, 1, 1, 1}},
+                    ShareCase{"OneGiftCompletesIt", 1, 3, 10, {3}},
+                    ShareCase{"StopsWhenTheWoodRunsOut", 2, 10, 6, {5, 1}}),
+    [](const testing::TestParamInfo<ShareCase>& _Info) { return std::string(_Info.param.name); });
 
 TEST_F(PlayerStackTest, AReceiverOfTwoResourcesGetsThemInTheStacksOrder) {
     PlayerStack* stack = LoadedStack(1);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/missions/Level.h"
 #include "engine/Time.h"
 #include "flow/Rate/RateManager.h"
 #include "game/ui/ScreensFixture.h"
@@ -116,16 +117,15 @@ TEST_F(FlowScreensTest, TheRatePopUpOpensTheStorePageAndTellsTheRatingPrompt) {
 
 TEST_F(FlowScreensTest, PlayShowsTheTutorialHandAfterASecondAndOnceTheCameraHasArrived) {
     SpawnScreens();
-    bool transition = true;
-    UIBinding::s_IsLevelTransitionRunning = [&] { return transition; };
+    Level* level = engine::GameObject::Create("Planet")->AddComponent<Level>();
+    level->m_IsDoingTransition = true;  // a mission's camera pan is under way
     TutorialJoystickView* tutorial = TutorialJoystickView::Instance();
     m_Fsm->ChangePhase(GamePhase::GAME);
     Rt().RunFor(1.5);
     EXPECT_FALSE(tutorial->IsVisible());
-    transition = false;
+    level->m_IsDoingTransition = false;
     Rt().Step();
     EXPECT_TRUE(tutorial->IsVisible());
-    UIBinding::s_IsLevelTransitionRunning = nullptr;
 }
 
 TEST_F(FlowScreensTest, WithTheTutorialTunableOffPlayShowsNoHand) {

@@ -1,4 +1,7 @@
 #include "framework/Localisation/UILoca.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
 #include "game/ui/ScreensFixture.h"
 #include "ui/Input/VisualJoystick.h"
 
@@ -109,13 +112,26 @@ TEST_F(GameScreensContentTest, TheSettingsScreenStartsFromTheSavedChoices) {
 TEST_F(GameScreensContentTest, DebugBuildsShowTheSkipLevelAndCheatButtons) {
     engine::Application::SetIsDebugBuild(true);
     SpawnScreens();
-    int cheats = 0;
-    auto cheat = DebugView::onGiveCurrencyCheat.Subscribe([&] { ++cheats; });
+    // An astronaut carrying wood and money: the cheat gives it 100 wood, no money.
+    CurrencyData wood, money;
+    wood.m_SaveKey = "Wood";
+    money.m_SaveKey = "Money";
+    money.m_IsSoftCurrency = true;
+    PlayerStack* stack = nullptr;
+    {
+        engine::AwakeBatch batch;
+        auto* player = engine::GameObject::Create("Astronaut")->AddComponent<Player>();
+        stack = engine::GameObject::Create("Stack", player->GetTransform())->AddComponent<PlayerStack>();
+        player->m_Stack = stack;
+    }
+    stack->m_CurrencyTypes = {&wood, &money};
+    stack->m_CurrencyAmount = {3, 10};
     m_Fsm->ChangePhase(GamePhase::GAME);
     SettingsView::Instance()->Show();
     Rt().RunFor(0.5);
     Tap("AddCurrencyButton");
-    EXPECT_EQ(cheats, 1);
+    EXPECT_EQ(stack->GetCurrencyCount(&wood), 103);
+    EXPECT_EQ(stack->GetCurrencyCount(&money), 10);
     Tap("SkipLevelButton");
     EXPECT_EQ(m_Changes.back(), Change(GamePhase::GAME, GamePhase::WAITING_TO_LAUNCH));
 }

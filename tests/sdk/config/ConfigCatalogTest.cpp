@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "platform/io/Files.h"
 #include "sdk/config/Catalog/ConfigCatalog.h"
@@ -81,6 +82,8 @@ struct LoadCase {
     int32_t alphaValue;
     const char* error;  // expected error text, "" for none
 };
+
+void PrintTo(const LoadCase& _Case, std::ostream* _Out) { *_Out << _Case.name; }
 
 class ConfigCatalogLoadTest : public ConfigCatalogTest, public ::testing::WithParamInterface<LoadCase> {};
 

@@ -10,6 +10,7 @@
 #include "engine/ContentLog.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "platform/save/SaveValue.h"
 #include "flow/GameManager.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Flow/FlowRegistration.h"
@@ -38,7 +39,30 @@ void GameSceneTest::TearDown() {
     m_PhaseRecorder.Unsubscribe();
     m_Runtime.reset();
     engine::Resources::UnloadAll();
+    CheckNoUnexpectedLog();
+    m_ExpectedLogs.clear();
     GameTest::TearDown();
+}
+
+void GameSceneTest::ExpectLog(engine::LogType _Type, std::string _Text) {
+    m_ExpectedLogs.push_back({_Type, std::move(_Text)});
+}
+
+void GameSceneTest::CheckNoUnexpectedLog() {
+    const std::vector<engine::LogEntry> entries = m_WholeLog.Entries();
+    for (size_t i = m_CheckedLogLines; i < entries.size(); ++i) {
+        const engine::LogEntry& entry = entries[i];
+        if (entry.type == engine::LogType::Log) continue;
+        bool expected = false;
+        for (const ExpectedLog& expectation : m_ExpectedLogs)
+            if (expectation.type == entry.type && entry.message.find(expectation.text) != std::string::npos) {
+                expected = true;
+                break;
+            }
+        if (!expected)
+            ADD_FAILURE() << "Unexpected " << engine::ToString(entry.type) << " line: " << entry.message;
+    }
+    m_CheckedLogLines = entries.size();
 }
 
 void GameSceneTest::LoadGameScene() { ASSERT_TRUE(engine::SceneManager::LoadScene("Game")); }
@@ -96,6 +120,45 @@ void GameSceneTest::RunFrames(int32_t _Frames, double _FrameTime) {
 
 void GameSceneTest::RemoteReady(const std::string& _GeneralGroupJson) {
     RavuvEvora::Tarsk::RemoteLayerDriver::CompleteFirstUpdate(nlohmann::json::parse(_GeneralGroupJson));
+}
+
+std::string GameSceneTest::PlanetTunables(const std::string& _ExtraJson) {
+    nlohmann::json values{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}};
+    values.update(nlohmann::json::parse(_ExtraJson));
+    return values.dump();
+}
+
+void GameSceneTest::StartPlanet(int32_t _Planet, const std::string& _Remote) {
+    m_Remote = _Remote;
+    RemoteReady(m_Remote);
+    if (_Planet != 1) Store().Save("Level", platform::SaveValue(_Planet), SaveManager::c_PlayerFile);
+    LoadGameScene();
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
+    ASSERT_EQ(Game()->GetLevel()->GetGameObject()->Name(), "Planet" + std::to_string(_Planet));
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+    m_Player = SingletonMB<Player>::Instance();
+    ASSERT_NE(m_Player, nullptr);
+    m_Stack = m_Player->m_Stack.Get();
+}
+
+void GameSceneTest::Restart() {
+    ASSERT_NE(Save(), nullptr);
+    Save()->StoreCachedFiles();
+    NewStore();
+    RemoteReady(m_Remote);
+    LoadGameScene();
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME, 600));
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+    m_Player = SingletonMB<Player>::Instance();
+    ASSERT_NE(m_Player, nullptr);
+    m_Stack = m_Player->m_Stack.Get();
+}
+
+void GameSceneTest::MoveTo(engine::Vector3 _Position) {
+    m_Player->ChangeState(Player::State::RUN);
+    RunFrames(1, 0.001);
+    m_Player->GetTransform()->SetPosition(_Position);
+    RunFrames(2);
 }
 
 FSMManager* GameSceneTest::Fsm() { return SingletonMB<FSMManager>::Instance(); }

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Debug.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Vector3.h"
 #include "framework/Flow/GamePhase.h"
 #include "support/game/GameTestFixture.h"
 
@@ -20,11 +22,20 @@ class SaveManager;
 namespace outpost::gametest {
 
 // The game's own scenes and level templates (content/) over a fresh save folder, with every
-// phase change recorded as "OLD->NEW".
+// phase change recorded as "OLD->NEW". A warning or error line on the engine console fails
+// the test unless the test said it expects it (ExpectLog): a missing key, template or wire
+// shows up in the test that meets it.
 class GameSceneTest : public GameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Warning or error lines of this type containing `_Text` are part of the behaviour under
+    // test and do not fail it.
+    void ExpectLog(engine::LogType _Type, std::string _Text);
+    // Fails the test for every warning or error line met so far that no ExpectLog covers
+    // (each is reported once; TearDown checks the rest).
+    void CheckNoUnexpectedLog();
 
     // Loads the scene "Game" as the boot scene's loader does at the end.
     void LoadGameScene();
@@ -53,6 +64,20 @@ protected:
     // of the current level. Answers the stack (also set on the astronaut).
     static PlayerStack* Equip(Player* _Player, int32_t _Capacity);
 
+    // The tunables the planet play tests run with: prices that do not adapt and needs as the
+    // designer wrote them, plus `_Extra`.
+    static std::string PlanetTunables(const std::string& _ExtraJson = "{}");
+    // A fresh install that plays planet `_Planet` (the player file names it) with these
+    // remote values, up to GAME; the level's content loads cleanly. m_Player is the astronaut
+    // and m_Stack its own stack.
+    void StartPlanet(int32_t _Planet, const std::string& _Remote = PlanetTunables());
+    // The game closes (its files stored) and starts again from the files exactly as it left
+    // them, nothing written in between, up to GAME on the same remote values.
+    void Restart();
+    // The astronaut runs onto that position and stops there: one frame in RUN (too short for
+    // a physics step) stops what it gives; at rest there the zones hear it again.
+    void MoveTo(engine::Vector3 _Position);
+
     static FSMManager* Fsm();
     static GameManager* Game();
     static SaveManager* Save();
@@ -60,6 +85,19 @@ protected:
 
     std::vector<std::string> m_Phases;
     engine::Subscription m_PhaseRecorder;
+    Player* m_Player = nullptr;
+    PlayerStack* m_Stack = nullptr;
+    std::string m_Remote = "{}";
+
+private:
+    struct ExpectedLog {
+        engine::LogType type;
+        std::string text;
+    };
+    std::vector<ExpectedLog> m_ExpectedLogs;
+    // Every line of the test, whatever it clears of m_Log.
+    engine::LogCapture m_WholeLog;
+    size_t m_CheckedLogLines = 0;
 };
 
 }  // namespace outpost::gametest
