@@ -2,12 +2,11 @@
 // a walkable ground and a living area of circles, against the engine's empty frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/SideBySide.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
@@ -127,41 +126,16 @@ static void AstronautFrame(benchmark::State& state) {
 BENCHMARK(AstronautFrame)->Unit(benchmark::kMicrosecond);
 
 static void EmptyFrame(benchmark::State& state) {
-    engine::Runtime runtime;
-    engine::GameObject::Create("Empty");
-    runtime.Step(1.0 / 60.0);
-    for (auto _ : state) runtime.Step(1.0 / 60.0);
+    benchsupport::RunEmptyFrames(state, 1);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-namespace {
-// Prints the astronaut/empty ratio after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto a = m_perIteration.find("AstronautFrame"), e = m_perIteration.find("EmptyFrame");
-        if (a != m_perIteration.end() && e != m_perIteration.end() && e->second > 0)
-            std::printf("astronaut frame / empty frame = %.2fx (%.2f us vs %.2f us; %d items, %d contacts)\n",
-                        a->second / e->second, a->second, e->second, c_Items, c_Contacts);
-    }
-
-private:
-    std::map<std::string, double> m_perIteration;
-};
-}  // namespace
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunSideBySide(argc, argv,
+                                       {{"AstronautFrame", "EmptyFrame", "astronaut frame / empty frame",
+                                         [](double a, double e) {
+                                             return benchsupport::Format("(%.2f us vs %.2f us; %d items, %d contacts)",
+                                                                         a, e, c_Items, c_Contacts);
+                                         }}});
 }

@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/SideBySide.h"
 #include "engine/Behaviour.h"
 #include "engine/Content.h"
 #include "engine/Debug.h"
@@ -115,43 +114,16 @@ void CombatFrame(benchmark::State& state) {
 BENCHMARK(CombatFrame)->Unit(benchmark::kMicrosecond);
 
 // The same number of objects, nothing to do.
-void EmptyFrame(benchmark::State& state) {
-    engine::Runtime runtime;
-    size_t count = g_CombatObjects > 0 ? g_CombatObjects : 1000;
-    for (size_t i = 0; i < count; ++i) engine::GameObject::Create("Empty");
-    runtime.Step(c_Frame);
-    for (auto _ : state) runtime.Step(c_Frame);
-    state.counters["objects"] = static_cast<double>(count);
-}
+void EmptyFrame(benchmark::State& state) { benchsupport::RunEmptyFrames(state, g_CombatObjects > 0 ? g_CombatObjects : 1000); }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
-
-// Prints the combat/empty ratio after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto c = m_perIteration.find("CombatFrame"), e = m_perIteration.find("EmptyFrame");
-        if (c != m_perIteration.end() && e != m_perIteration.end() && e->second > 0)
-            std::printf("combat frame / empty frame = %.2fx (%.1f us vs %.1f us for %zu objects, %d enemies)\n",
-                        c->second / e->second, c->second, e->second, g_CombatObjects, c_Enemies);
-    }
-
-private:
-    std::map<std::string, double> m_perIteration;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunSideBySide(argc, argv,
+                                       {{"CombatFrame", "EmptyFrame", "combat frame / empty frame",
+                                         [](double c, double e) {
+                                             return benchsupport::Format("(%.1f us vs %.1f us for %zu objects, %d enemies)",
+                                                                         c, e, g_CombatObjects, c_Enemies);
+                                         }}});
 }

@@ -2,12 +2,11 @@
 // against a plain loop calling the same virtual Update on the same objects.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/SideBySide.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -57,33 +56,11 @@ static void PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(PlainLoop)->Unit(benchmark::kMicrosecond);
 
-namespace {
-// Prints the engine/plain ratio after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto e = m_perIteration.find("EngineFrame"), p = m_perIteration.find("PlainLoop");
-        if (e != m_perIteration.end() && p != m_perIteration.end() && p->second > 0)
-            std::printf("engine frame / plain loop = %.2fx (%.1f us vs %.1f us for %d objects)\n",
-                        e->second / p->second, e->second, p->second, c_Objects);
-    }
-
-private:
-    std::map<std::string, double> m_perIteration;
-};
-}  // namespace
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunSideBySide(argc, argv,
+                                       {{"EngineFrame", "PlainLoop", "engine frame / plain loop",
+                                         [](double e, double p) {
+                                             return benchsupport::Format("(%.1f us vs %.1f us for %d objects)", e, p,
+                                                                         c_Objects);
+                                         }}});
 }

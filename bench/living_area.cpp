@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/SideBySide.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -104,35 +104,15 @@ static void OutlineRebuild(benchmark::State& state) {
 }
 BENCHMARK(OutlineRebuild)->Unit(benchmark::kMicrosecond);
 
-namespace {
-// Prints the pass/plain ratio and the rebuild time after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto r = m_perIteration.find("RevivalPass"), p = m_perIteration.find("PlainLoop");
-        if (r != m_perIteration.end() && p != m_perIteration.end() && p->second > 0)
-            std::printf("revival pass / plain loop = %.2fx (%.1f us vs %.1f us for %d elements and %d circles)\n",
-                        r->second / p->second, r->second, p->second, c_Elements, c_Circles);
-        if (auto o = m_perIteration.find("OutlineRebuild"); o != m_perIteration.end())
-            std::printf("outline rebuild after one circle grows = %.1f us\n", o->second);
-    }
-
-private:
-    std::map<std::string, double> m_perIteration;
-};
-}  // namespace
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunSideBySide(
+        argc, argv,
+        {{"RevivalPass", "PlainLoop", "revival pass / plain loop",
+          [](double r, double p) {
+              return benchsupport::Format("(%.1f us vs %.1f us for %d elements and %d circles)", r, p, c_Elements,
+                                          c_Circles);
+          }}},
+        [](const benchsupport::Figures& figures) {
+            if (auto o = figures.Get("OutlineRebuild")) std::printf("outline rebuild after one circle grows = %.1f us\n", *o);
+        });
 }

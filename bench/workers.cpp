@@ -1,22 +1,33 @@
 // Fifty HUB workers harvesting rocks on a 60 x 60 walkable ground for 60 game seconds: each
 // looks for its nearest reachable node, walks there along a computed path, works it with its
-// tool, carries its bag to the HUB and pours it in. Reported: game seconds per wall second
-// and the units the HUB received.
+// tool, carries its bag to the HUB (the game's own HUB template, beside a save manager over a
+// fresh save folder, as on a planet) and pours it in. Reported: game seconds per wall second
+// and the units the HUB received and saved.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Content.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Instantiate.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshData.h"
+#include "framework/Save/SaveManager.h"
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/LevelUpgradeData.h"
@@ -27,6 +38,7 @@
 #include "gameplay/world/HUB_Worker.h"
 #include "gameplay/world/HUB_WorkerStack.h"
 #include "gameplay/world/Revivable.h"
+#include "platform/save/SaveFileStore.h"
 
 namespace {
 
@@ -34,7 +46,35 @@ constexpr int c_Workers = 50;
 constexpr int c_Nodes = 200;
 constexpr double c_Step = 1.0 / 60.0;
 
+// Counts the error lines of a run: the real path logs none.
+struct ErrorCount : engine::ILogSink {
+    int errors = 0;
+    void Write(engine::LogType type, std::string_view) override {
+        if (type == engine::LogType::Error) ++errors;
+    }
+};
+
+struct SaveFolder {
+    std::filesystem::path dir;
+    SaveFolder() {
+        dir = std::filesystem::temp_directory_path() / ("outpost-bench-workers-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Application::SetPersistentDataPath(dir.string());
+        platform::SaveFileStore::Options options;
+        options.flushToDisk = false;
+        SaveManager::SetStore(std::make_shared<platform::SaveFileStore>(dir.string(), options));
+    }
+    ~SaveFolder() {
+        SaveManager::SetStore(nullptr);
+        engine::Application::ResetSettings();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
 struct Planet {
+    SaveFolder saves;
     engine::Runtime runtime;
     engine::NavMeshData ground;
     LevelUpgradeData hubCapacity;
@@ -57,14 +97,12 @@ struct Planet {
         hubCapacity.m_Steps = {step, step};  // read at the level the store answers without a save
         {
             engine::AwakeBatch batch;
+            engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
             auto* level = engine::GameObject::Create("Planet")->AddComponent<Level>();
             level->m_LevelCurrencies.emplace_back(stone);
-            auto* go = engine::GameObject::Create("HUB");
-            go->GetTransform()->SetPosition({30.0f, 0.0f, 30.0f});
-            hub = go->AddComponent<HUB>();
-            hub->m_UpgradeData = &hubCapacity;
-            hub->m_UpgradeUILocalPos = hub->m_CurrencyUILocalPos = {engine::Vector3::Zero(), engine::Vector3::Zero()};
-            hub->m_UpgradeUIOffsets = hub->m_CurrencyUIOffsets = {engine::Vector2::Zero(), engine::Vector2::Zero()};
+            engine::TemplateRef<HUB> hubTemplate(engine::Resources::Load<engine::Template>("Templates/World/HUB"));
+            hub = engine::Instantiate(hubTemplate, {30.0f, 0.0f, 30.0f}, engine::Quaternion::Identity());
+            hub->m_UpgradeData = &hubCapacity;  // room for everything the run brings
             engine::GameObject::Create("Tools")->AddComponent<ToolManager>();
         }
         auto* manager = engine::GameObject::Create("GrindableManager")->AddComponent<GrindableManager>();
@@ -117,6 +155,9 @@ struct Planet {
 };
 
 void BM_FiftyHubWorkersHarvestFor60GameSeconds(benchmark::State& _State) {
+    engine::Debug::SetConsoleEnabled(false);
+    auto errors = std::make_shared<ErrorCount>();
+    engine::Debug::AddSink(errors);
     double gameSeconds = 0.0, wallSeconds = 0.0;
     int32_t delivered = 0;
     for (auto _ : _State) {
@@ -132,8 +173,11 @@ void BM_FiftyHubWorkersHarvestFor60GameSeconds(benchmark::State& _State) {
         planet.reset();
         _State.ResumeTiming();
     }
+    engine::Debug::RemoveSink(errors);
     _State.counters["game_s_per_wall_s"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
     _State.counters["units_delivered"] = static_cast<double>(delivered);
+    _State.counters["error_lines"] = static_cast<double>(errors->errors);
+    if (errors->errors > 0) _State.SkipWithError("the run logged errors");
 }
 BENCHMARK(BM_FiftyHubWorkersHarvestFor60GameSeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
 

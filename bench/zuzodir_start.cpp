@@ -71,7 +71,12 @@ struct Device {
         Foundation::ApplicationInfo::SetActive(std::make_shared<Foundation::DesktopApplicationInfo>(profile));
         host = RefusingUrl();
     }
-    ~Device() { fs::remove_all(root); }
+    // The start-up's cache writers may still be finishing a file here: what cannot be removed
+    // stays behind rather than ending the run with an exception.
+    ~Device() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
 
     fs::path root;
     std::string cacheFile;

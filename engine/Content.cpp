@@ -53,13 +53,24 @@ bool Content::Exists(std::string_view relativePath) {
     return std::filesystem::is_regular_file(Root() + "/" + std::string(relativePath), ec);
 }
 
+namespace {
+Content::ReadObserver& Observer() {
+    static Content::ReadObserver observer;
+    return observer;
+}
+}  // namespace
+
+void Content::SetReadObserver(ReadObserver observer) { Observer() = std::move(observer); }
+
 std::optional<std::string> Content::ReadText(std::string_view relativePath) {
     std::ifstream in(Root() + "/" + std::string(relativePath), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    std::string result = std::move(text).str();
+    if (const ReadObserver& observer = Observer()) observer(relativePath, result);
+    return result;
 }
 
 }  // namespace engine

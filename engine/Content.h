@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ public:
     static bool Exists(std::string_view relativePath);
     // The whole file (a path relative to the root), or none.
     static std::optional<std::string> ReadText(std::string_view relativePath);
+    // Told of every file ReadText reads (on the reading thread), for tools that measure what
+    // a load reads; empty for none. Set it while no load runs.
+    using ReadObserver = std::function<void(std::string_view relativePath, const std::string& text)>;
+    static void SetReadObserver(ReadObserver observer);
 };
 
 }  // namespace engine

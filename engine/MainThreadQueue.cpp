@@ -21,6 +21,11 @@ void MainThreadQueue::Post(std::function<void()> work) {
 }
 
 size_t MainThreadQueue::Pump() {
+    {
+        // Most pumps find nothing: no batch to make (a deque allocates as it is made).
+        std::lock_guard lock(m_mutex);
+        if (m_queue.empty()) return 0;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(m_mutex);

@@ -125,26 +125,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRotation);
         m_localScale = parent ? InverseScale(worldScale, parent->LossyScale()) : worldScale;
     }
+    Changed();
     if (Runtime* runtime = Runtime::TryCurrent()) runtime->Objects().OnParentChanged(go, wasActive);
 }
 
-Vector3 Transform::Position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
-
 void Transform::SetPosition(const Vector3& p) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::Rotation() const {
-    return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation;
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     Quaternion n = Quaternion::Normalize(q);
     m_localRotation = m_parent ? Quaternion::Normalize(Quaternion::Inverse(m_parent->Rotation()) * n) : n;
-}
-
-Vector3 Transform::LossyScale() const {
-    return m_parent ? Vector3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+    Changed();
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
@@ -178,24 +171,36 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 local = m_localPosition + m_localRotation * Vector3::Scale(m_localScale, p);
-    return m_parent ? m_parent->TransformPoint(local) : local;
+void Transform::MarkSubtreeStale() {
+    m_worldStale = true;
+    ++m_worldChanges;
+    for (Transform* child : m_children) child->Changed();
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(p) : p;
-    return InverseScale(Quaternion::Inverse(m_localRotation) * (inParent - m_localPosition), m_localScale);
+void Transform::Recompute() const {
+    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    if (m_parent) {
+        const WorldState& parent = m_parent->World();
+        m_world.localToWorld = parent.localToWorld * local;
+        m_world.rotation = parent.rotation * m_localRotation;
+        m_world.lossyScale = Vector3::Scale(parent.lossyScale, m_localScale);
+    } else {
+        m_world.localToWorld = local;
+        m_world.rotation = m_localRotation;
+        m_world.lossyScale = m_localScale;
+    }
+    m_worldStale = false;
+    m_inverseStale = true;
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 local = m_localRotation * Vector3::Scale(m_localScale, v);
-    return m_parent ? m_parent->TransformVector(local) : local;
-}
-
-Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    Vector3 inParent = m_parent ? m_parent->InverseTransformVector(v) : v;
-    return InverseScale(Quaternion::Inverse(m_localRotation) * inParent, m_localScale);
+const Matrix4x4& Transform::WorldToLocalMatrix() const {
+    World();
+    if (m_inverseStale) {
+        const Matrix4x4 local = Matrix4x4::InverseTRS(m_localPosition, m_localRotation, m_localScale);
+        m_world.worldToLocal = m_parent ? local * m_parent->WorldToLocalMatrix() : local;
+        m_inverseStale = false;
+    }
+    return m_world.worldToLocal;
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 
@@ -13,6 +15,8 @@ enum class Space { World, Self };
 
 // Position, rotation and scale of a GameObject, relative to its parent, and its place in
 // the hierarchy. Every GameObject has exactly one.
+// The world values are kept: a change of the local values or of the parent marks the whole
+// subtree stale, and the next world read of a stale transform recomputes it from its parent's.
 class Transform final : public Component {
 public:
     Transform() = default;
@@ -38,19 +42,31 @@ public:
 
     // Local values
     const Vector3& LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        Changed();
+    }
     const Quaternion& LocalRotation() const { return m_localRotation; }
     // Normalised on assignment.
-    void SetLocalRotation(const Quaternion& q) { m_localRotation = Quaternion::Normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        m_localRotation = Quaternion::Normalize(q);
+        Changed();
+    }
     const Vector3& LocalScale() const { return m_localScale; }
-    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        m_localScale = s;
+        Changed();
+    }
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        m_localRotation = Quaternion::Euler(e);
+        Changed();
+    }
 
     // World values
-    Vector3 Position() const;
+    Vector3 Position() const { return World().localToWorld.GetPosition(); }
     void SetPosition(const Vector3& p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& q);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
         SetPosition(p);
@@ -59,7 +75,16 @@ public:
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     // World scale, ignoring skew from rotated parents.
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return World().lossyScale; }
+    // Local space to world space, and back (a zero scale on an axis inverts to zero there).
+    const Matrix4x4& LocalToWorldMatrix() const { return World().localToWorld; }
+    const Matrix4x4& WorldToLocalMatrix() const;
+    // Changes whenever the world position, rotation or scale may have changed: a reader that
+    // keeps something computed from them can tell whether it is still current.
+    uint64_t WorldChangeCount() const {
+        World();
+        return m_worldChanges;
+    }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -78,23 +103,46 @@ public:
     }
 
     // Local space <-> world space.
-    Vector3 TransformPoint(const Vector3& p) const;
-    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformPoint(const Vector3& p) const { return World().localToWorld.MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
-    Vector3 TransformVector(const Vector3& v) const;
-    Vector3 InverseTransformVector(const Vector3& v) const;
+    Vector3 TransformVector(const Vector3& v) const { return World().localToWorld.MultiplyVector(v); }
+    Vector3 InverseTransformVector(const Vector3& v) const { return WorldToLocalMatrix().MultiplyVector(v); }
 
 private:
     friend class ObjectRegistry;
     friend class GameObject;
     void RemoveFromParentList();
 
+    struct WorldState {
+        Matrix4x4 localToWorld;
+        Matrix4x4 worldToLocal;
+        Quaternion rotation;
+        Vector3 lossyScale = Vector3::One();
+    };
+    // The world values, recomputed first when stale.
+    const WorldState& World() const {
+        if (m_worldStale) Recompute();
+        return m_world;
+    }
+    void Recompute() const;
+    // Marks this transform and its subtree stale. A stale transform's subtree is stale too,
+    // so marking stops at one already stale.
+    void Changed() {
+        if (!m_worldStale) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    mutable WorldState m_world;
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;
+    uint64_t m_worldChanges = 0;
 };
 
 }  // namespace engine

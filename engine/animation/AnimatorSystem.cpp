@@ -25,20 +25,18 @@ AnimatorSystem* AnimatorSystem::Find() {
 }
 
 void AnimatorSystem::Register(Animator* animator) {
-    if (std::find(m_animators.begin(), m_animators.end(), animator) == m_animators.end()) m_animators.push_back(animator);
+    m_animators.Add(animator);
 }
 
-void AnimatorSystem::Unregister(Animator* animator) { std::erase(m_animators, animator); }
+void AnimatorSystem::Unregister(Animator* animator) { m_animators.Remove(animator); }
 
 void AnimatorSystem::Run(bool physics) {
-    auto animators = m_animators;
-    for (Animator* a : animators) {
-        if (std::find(m_animators.begin(), m_animators.end(), a) == m_animators.end()) continue;
+    m_animators.ForEach([physics](Animator* a) {
         AnimatorUpdateMode mode = a->UpdateMode();
-        if ((mode == AnimatorUpdateMode::AnimatePhysics) != physics) continue;
+        if ((mode == AnimatorUpdateMode::AnimatePhysics) != physics) return;
         float dt = mode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
         a->Advance(dt);
-    }
+    });
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/MemberList.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ public:
 private:
     void Run(bool physics);
 
-    std::vector<Animator*> m_animators;
+    MemberList<Animator> m_animators;
     Subscription m_frameHook;
     Subscription m_physicsHook;
 };

@@ -92,15 +92,13 @@ void NavMeshWorld::CheckObstaclesMoved() {
 }
 
 void NavMeshWorld::Register(NavMeshAgent* agent) {
-    if (std::find(m_agents.begin(), m_agents.end(), agent) == m_agents.end()) m_agents.push_back(agent);
+    m_agents.Add(agent);
 }
 
-void NavMeshWorld::Unregister(NavMeshAgent* agent) { std::erase(m_agents, agent); }
+void NavMeshWorld::Unregister(NavMeshAgent* agent) { m_agents.Remove(agent); }
 
 void NavMeshWorld::UpdateAgents(float deltaTime) {
-    auto agents = m_agents;
-    for (NavMeshAgent* agent : agents)
-        if (std::find(m_agents.begin(), m_agents.end(), agent) != m_agents.end()) agent->Tick(deltaTime);
+    m_agents.ForEach([deltaTime](NavMeshAgent* agent) { agent->Tick(deltaTime); });
 }
 
 // ---- building ----

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/MemberList.h"
 #include "engine/Quaternion.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
@@ -111,7 +112,7 @@ private:
     uint32_t m_stampValue = 0;
 
     std::vector<ObstacleState> m_obstacles;
-    std::vector<NavMeshAgent*> m_agents;
+    MemberList<NavMeshAgent> m_agents;
     Subscription m_agentHook;
     Subscription m_obstacleHook;
 };

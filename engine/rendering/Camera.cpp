@@ -4,6 +4,7 @@
 
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Transform.h"
 #include "engine/rendering/RecordSystem.h"
 #include "engine/rendering/Screen.h"
@@ -103,26 +104,46 @@ Ray Camera::ViewportPointToRay(const Vector3& position) const {
 
 Ray Camera::ScreenPointToRay(const Vector3& position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
 
-bool Camera::InView(const Bounds& bounds) const {
-    Vector3 mn = bounds.Min(), mx = bounds.Max();
-    Vector3 corners[8];
-    for (int i = 0; i < 8; ++i)
-        corners[i] = ToCamera({(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z});
-    const float aspect = Aspect();
-    const float tanHalf = std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad);
-    // Outside when every corner is beyond one of the six planes.
-    auto allOutside = [&](auto&& outside) {
-        for (const Vector3& c : corners)
-            if (!outside(c)) return false;
-        return true;
-    };
-    if (allOutside([&](const Vector3& c) { return c.z < m_NearClipPlane; })) return false;
-    if (allOutside([&](const Vector3& c) { return c.z > m_FarClipPlane; })) return false;
-    auto halfH = [&](const Vector3& c) { return m_Orthographic ? m_OrthographicSize : c.z * tanHalf; };
-    if (allOutside([&](const Vector3& c) { return c.x > halfH(c) * aspect; })) return false;
-    if (allOutside([&](const Vector3& c) { return c.x < -halfH(c) * aspect; })) return false;
-    if (allOutside([&](const Vector3& c) { return c.y > halfH(c); })) return false;
-    if (allOutside([&](const Vector3& c) { return c.y < -halfH(c); })) return false;
+bool Camera::InView(const Bounds& bounds) const { return View().Contains(bounds); }
+
+Camera::ViewTest Camera::View() const {
+    const Transform* t = GetTransform();
+    ViewTest view;
+    view.m_toCamera = Quaternion::Inverse(t->Rotation());
+    view.m_position = t->Position();
+    view.m_aspect = Aspect();
+    view.m_tanHalf = std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad);
+    view.m_near = m_NearClipPlane;
+    view.m_far = m_FarClipPlane;
+    view.m_orthographicSize = m_OrthographicSize;
+    view.m_orthographic = m_Orthographic;
+    return view;
+}
+
+bool Camera::ViewTest::Contains(const Bounds& bounds) const {
+    // A box is outside when all its corners are beyond one of the six planes. Each test is
+    // linear in the corner, so over the box it is decided by the centre and the extents
+    // projected on the plane's normal: f(centre) -/+ |n|.extents.
+    const Matrix4x4 r = Matrix4x4::TRS(Vector3::Zero(), m_toCamera, Vector3::One());
+    const Vector3 right{r(0, 0), r(0, 1), r(0, 2)}, up{r(1, 0), r(1, 1), r(1, 2)}, forward{r(2, 0), r(2, 1), r(2, 2)};
+    const Vector3 c = bounds.center - m_position, e = bounds.extents;
+    auto reach = [&e](const Vector3& n) { return std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z; };
+    const float z = Vector3::Dot(forward, c), zReach = reach(forward);
+    if (z + zReach < m_near) return false;
+    if (z - zReach > m_far) return false;
+    if (m_orthographic) {
+        const float halfH = m_orthographicSize, halfW = m_orthographicSize * m_aspect;
+        const float x = Vector3::Dot(right, c), xReach = reach(right);
+        const float y = Vector3::Dot(up, c), yReach = reach(up);
+        return !(x - xReach > halfW || x + xReach < -halfW || y - yReach > halfH || y + yReach < -halfH);
+    }
+    const float kx = m_tanHalf * m_aspect, ky = m_tanHalf;
+    const Vector3 pastRight = right - forward * kx, pastLeft = right + forward * kx;
+    const Vector3 pastTop = up - forward * ky, pastBottom = up + forward * ky;
+    if (Vector3::Dot(pastRight, c) - reach(pastRight) > 0.0f) return false;
+    if (Vector3::Dot(pastLeft, c) + reach(pastLeft) < 0.0f) return false;
+    if (Vector3::Dot(pastTop, c) - reach(pastTop) > 0.0f) return false;
+    if (Vector3::Dot(pastBottom, c) + reach(pastBottom) < 0.0f) return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Bounds.h"
 #include "engine/Color.h"
 #include "engine/LayerMask.h"
+#include "engine/Quaternion.h"
 #include "engine/Ray.h"
 #include "engine/Rect.h"
 #include "engine/Ref.h"
@@ -66,6 +67,24 @@ public:
 
     // Whether any of the box lies inside the view (between the clip planes).
     bool InView(const Bounds& bounds) const;
+    // The view as it stands now, for testing many boxes in a row (InView for each, without
+    // working the view out again); it does not follow later changes of the camera.
+    class ViewTest {
+    public:
+        bool Contains(const Bounds& bounds) const;
+
+    private:
+        friend class Camera;
+        Quaternion m_toCamera;
+        Vector3 m_position;
+        float m_aspect = 1.0f;
+        float m_tanHalf = 0.0f;
+        float m_near = 0.0f;
+        float m_far = 0.0f;
+        float m_orthographicSize = 0.0f;
+        bool m_orthographic = false;
+    };
+    ViewTest View() const;
 
     // Draws once now, outside the frame's own rendering (counted, for tests).
     void Render();

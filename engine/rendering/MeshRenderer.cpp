@@ -5,7 +5,12 @@
 namespace engine {
 
 Bounds MeshRenderer::LocalBounds() const {
-    if (auto* filter = GetComponent<MeshFilter>())
+    MeshFilter* filter = m_filter.Get();
+    if (!filter) {
+        filter = GetComponent<MeshFilter>();
+        m_filter = filter;
+    }
+    if (filter)
         if (Mesh* mesh = filter->SharedMesh(); mesh && mesh->VertexCount() > 0) return mesh->GetBounds();
     return Renderer::LocalBounds();
 }

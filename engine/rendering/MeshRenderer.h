@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+#include "engine/rendering/MeshFilter.h"
 #include "engine/rendering/Renderer.h"
 
 namespace engine {
@@ -8,6 +10,10 @@ namespace engine {
 class MeshRenderer final : public Renderer {
 protected:
     Bounds LocalBounds() const override;
+
+private:
+    // The filter last found on the object, looked for again once it is gone.
+    mutable Ref<MeshFilter> m_filter;
 };
 
 }  // namespace engine

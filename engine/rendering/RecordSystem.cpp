@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "engine/Debug.h"
@@ -16,16 +17,6 @@
 
 namespace engine {
 namespace {
-
-template <class T>
-void Add(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-template <class T>
-bool Has(const std::vector<T*>& list, T* item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 void Tell(Renderer* renderer, bool visible) {
     GameObject* go = renderer->GetGameObject();
@@ -67,35 +58,33 @@ RecordSystem* RecordSystem::Find() {
 }
 
 void RecordSystem::Register(Renderer* renderer) {
-    Add(m_renderers, renderer);
-    std::erase_if(m_leftVisible, [renderer](const Ref<Renderer>& r) { return r.Get() == renderer; });
+    m_renderers.Add(renderer);
+    if (!m_leftVisible.empty())
+        std::erase_if(m_leftVisible, [renderer](const Ref<Renderer>& r) { return r.Get() == renderer; });
 }
 
 void RecordSystem::Unregister(Renderer* renderer) {
-    std::erase(m_renderers, renderer);
+    m_renderers.Remove(renderer);
     if (renderer->m_visible) m_leftVisible.emplace_back(renderer);
 }
 
-void RecordSystem::Register(Camera* camera) { Add(m_cameras, camera); }
-void RecordSystem::Unregister(Camera* camera) { std::erase(m_cameras, camera); }
-void RecordSystem::Register(ParticleSystem* system) { Add(m_particles, system); }
-void RecordSystem::Unregister(ParticleSystem* system) { std::erase(m_particles, system); }
-void RecordSystem::Register(AudioSource* source) { Add(m_sources, source); }
-void RecordSystem::Unregister(AudioSource* source) { std::erase(m_sources, source); }
+void RecordSystem::Register(Camera* camera) { m_cameras.Add(camera); }
+void RecordSystem::Unregister(Camera* camera) { m_cameras.Remove(camera); }
+void RecordSystem::Register(ParticleSystem* system) { m_particles.Add(system); }
+void RecordSystem::Unregister(ParticleSystem* system) { m_particles.Remove(system); }
+void RecordSystem::Register(AudioSource* source) { m_sources.Add(source); }
+void RecordSystem::Unregister(AudioSource* source) { m_sources.Remove(source); }
 
 Camera* RecordSystem::MainCamera() const {
-    for (Camera* c : m_cameras)
-        if (c->IsActiveAndEnabled() && !c->IsDestroyed() && c->CompareTag("MainCamera")) return c;
-    return nullptr;
+    return m_cameras.FindFirst(
+        [](Camera* c) { return c->IsActiveAndEnabled() && !c->IsDestroyed() && c->CompareTag("MainCamera"); });
 }
 
 void RecordSystem::AdvanceRecords(float deltaTime, float unscaledDeltaTime) {
-    for (ParticleSystem* ps : std::vector<ParticleSystem*>(m_particles))
-        if (Has(m_particles, ps)) ps->Simulate(ps->Main().m_UseUnscaledTime ? unscaledDeltaTime : deltaTime);
-    for (AudioSource* s : std::vector<AudioSource*>(m_sources))
-        if (Has(m_sources, s)) s->Advance(unscaledDeltaTime);
-    for (Renderer* r : std::vector<Renderer*>(m_renderers))
-        if (Has(m_renderers, r)) r->RecordFrame();
+    m_particles.ForEach(
+        [&](ParticleSystem* ps) { ps->Simulate(ps->Main().m_UseUnscaledTime ? unscaledDeltaTime : deltaTime); });
+    m_sources.ForEach([&](AudioSource* s) { s->Advance(unscaledDeltaTime); });
+    m_renderers.ForEach([](Renderer* r) { r->RecordFrame(); });
 }
 
 void RecordSystem::UpdateVisibility() {
@@ -104,18 +93,25 @@ void RecordSystem::UpdateVisibility() {
     m_leftVisible.clear();
     for (auto& ref : left) {
         Renderer* r = ref.Get();
-        if (!r || Has(m_renderers, r) || !r->m_visible) continue;
+        if (!r || m_renderers.Contains(r) || !r->m_visible) continue;
         r->m_visible = false;
         if (r->GetGameObject()->ActiveInHierarchy()) Tell(r, false);
     }
     Camera* main = MainCamera();
-    for (Renderer* r : std::vector<Renderer*>(m_renderers)) {
-        if (!Has(m_renderers, r)) continue;
-        bool visible = main && main->CullingMask().Contains(r->GetGameObject()->Layer()) && main->InView(r->GetBounds());
-        if (visible == r->m_visible) continue;
+    // The view once for the whole pass: a visibility callback moving the camera is seen
+    // at the next frame's pass.
+    std::optional<Camera::ViewTest> view;
+    LayerMask mask;
+    if (main) {
+        view = main->View();
+        mask = main->CullingMask();
+    }
+    m_renderers.ForEach([&](Renderer* r) {
+        bool visible = view && mask.Contains(r->GetGameObject()->Layer()) && view->Contains(r->GetBounds());
+        if (visible == r->m_visible) return;
         r->m_visible = visible;
         Tell(r, visible);
-    }
+    });
 }
 
 RenderSettings::Values& RenderSettings::Get() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/rendering/RenderSettings.h"
 
@@ -37,7 +38,7 @@ public:
     void Unregister(AudioSource* source);
 
     Camera* MainCamera() const;
-    std::vector<Camera*> Cameras() const { return m_cameras; }
+    std::vector<Camera*> Cameras() const { return m_cameras.Items(); }
     RenderSettings::Values& Settings() { return m_settings; }
 
     // The visibility check (run before rendering each frame; public for tests).
@@ -46,11 +47,11 @@ public:
     void AdvanceRecords(float deltaTime, float unscaledDeltaTime);
 
 private:
-    std::vector<Renderer*> m_renderers;
+    MemberList<Renderer> m_renderers;
     std::vector<Ref<Renderer>> m_leftVisible;  // disabled while visible
-    std::vector<Camera*> m_cameras;
-    std::vector<ParticleSystem*> m_particles;
-    std::vector<AudioSource*> m_sources;
+    MemberList<Camera> m_cameras;
+    MemberList<ParticleSystem> m_particles;
+    MemberList<AudioSource> m_sources;
     RenderSettings::Values m_settings;
     Subscription m_advanceHook;
     Subscription m_visibilityHook;

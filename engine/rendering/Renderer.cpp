@@ -69,7 +69,22 @@ Bounds Renderer::WorldBoundsOf(const Bounds& local) const {
     return world;
 }
 
-Bounds Renderer::GetBounds() const { return WorldBoundsOf(LocalBounds()); }
+namespace {
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
+Bounds Renderer::GetBounds() const {
+    const Bounds local = LocalBounds();
+    const uint64_t changes = GetTransform()->WorldChangeCount();
+    if (!m_boundsKept || changes != m_boundsTransformChanges || !Same(local.center, m_boundsFrom.center) ||
+        !Same(local.extents, m_boundsFrom.extents)) {
+        m_worldBounds = WorldBoundsOf(local);
+        m_boundsFrom = local;
+        m_boundsTransformChanges = changes;
+        m_boundsKept = true;
+    }
+    return m_worldBounds;
+}
 
 void Renderer::Fields(FieldVisitor& v) {
     v.Field("m_Materials", m_Materials);

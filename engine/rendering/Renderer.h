@@ -41,7 +41,7 @@ public:
     int32_t MaterialCount() const { return static_cast<int32_t>(m_Materials.size()); }
 
     bool IsVisible() const { return m_visible; }
-    // World-space box around what is drawn.
+    // World-space box around what is drawn (kept until the transform or the local box changes).
     virtual Bounds GetBounds() const;
 
     ShadowCastingMode ShadowCasting() const { return m_ShadowCastingMode; }
@@ -74,6 +74,11 @@ private:
     bool m_ReceiveShadows = true;
     int32_t m_SortingOrder = 0;
     bool m_visible = false;
+    // GetBounds' last answer, and what it was computed from.
+    mutable Bounds m_worldBounds;
+    mutable Bounds m_boundsFrom;
+    mutable uint64_t m_boundsTransformChanges = 0;
+    mutable bool m_boundsKept = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -113,4 +114,54 @@ TEST_F(Cameras, FogBelongsToTheRuntimeAndFadesLinearly) {
     m_runtime = std::make_unique<Runtime>();
     EXPECT_FALSE(RenderSettings::Fog());
     EXPECT_FLOAT_EQ(RenderSettings::FogEndDistance(), 300.0f);
+}
+
+namespace {
+// Whether any of the box is in view, corner by corner: outside only when all eight corners
+// are beyond one of the six planes, in the camera's own axes.
+bool InViewByCorners(const Camera& camera, const Bounds& bounds) {
+    const Transform* t = camera.GetTransform();
+    Vector3 mn = bounds.Min(), mx = bounds.Max();
+    Vector3 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = Quaternion::Inverse(t->Rotation()) *
+                     (Vector3{(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z} - t->Position());
+    const float aspect = camera.Aspect(), tanHalf = std::tan(camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
+    auto allOutside = [&](auto&& outside) {
+        for (const Vector3& c : corners)
+            if (!outside(c)) return false;
+        return true;
+    };
+    auto halfH = [&](const Vector3& c) { return camera.Orthographic() ? camera.OrthographicSize() : c.z * tanHalf; };
+    return !(allOutside([&](const Vector3& c) { return c.z < camera.NearClipPlane(); }) ||
+             allOutside([&](const Vector3& c) { return c.z > camera.FarClipPlane(); }) ||
+             allOutside([&](const Vector3& c) { return c.x > halfH(c) * aspect; }) ||
+             allOutside([&](const Vector3& c) { return c.x < -halfH(c) * aspect; }) ||
+             allOutside([&](const Vector3& c) { return c.y > halfH(c); }) ||
+             allOutside([&](const Vector3& c) { return c.y < -halfH(c); }));
+}
+}  // namespace
+
+TEST_F(Cameras, InViewAgreesWithTheCornerByCornerTestForManyBoxesAndPoses) {
+    RandomGenerator random(5);
+    camera->SetFarClipPlane(60.0f);
+    int seen = 0, hidden = 0;
+    for (int pose = 0; pose < 40; ++pose) {
+        camera->SetOrthographic(pose % 4 == 3);
+        camera->SetFieldOfView(random.Range(30.0f, 100.0f));
+        camera->GetTransform()->SetPosition({random.Range(-5.0f, 5.0f), random.Range(0.0f, 10.0f), random.Range(-5.0f, 5.0f)});
+        camera->GetTransform()->SetRotation(
+            Quaternion::Euler(random.Range(-60.0f, 60.0f), random.Range(0.0f, 360.0f), random.Range(-20.0f, 20.0f)));
+        const Camera::ViewTest view = camera->View();
+        for (int box = 0; box < 50; ++box) {
+            Bounds b({random.Range(-70.0f, 70.0f), random.Range(-20.0f, 20.0f), random.Range(-70.0f, 70.0f)},
+                     {random.Range(0.0f, 12.0f), random.Range(0.0f, 6.0f), random.Range(0.0f, 12.0f)});
+            const bool expected = InViewByCorners(*camera, b);
+            EXPECT_EQ(camera->InView(b), expected) << "pose " << pose << ", box " << box;
+            EXPECT_EQ(view.Contains(b), expected) << "pose " << pose << ", box " << box;
+            (expected ? seen : hidden) += 1;
+        }
+    }
+    EXPECT_GT(seen, 100);  // both answers well represented
+    EXPECT_GT(hidden, 100);
 }

@@ -86,6 +86,25 @@ TEST_F(Renderers, TheMeshBoundsDecideWhatIsInView) {
     EXPECT_TRUE(renderer->IsVisible());
 }
 
+TEST_F(Renderers, WorldBoundsFollowTheParentsAndTheMesh) {
+    GameObject* rig = GameObject::Create("Rig");
+    crate->GetTransform()->SetParent(rig->GetTransform(), false);
+    crate->GetTransform()->SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(renderer->GetBounds().center, Vector3(0, 0, 0));
+    rig->GetTransform()->SetPosition({1, 0, 10});  // the parent moves: the box follows
+    EXPECT_EQ(renderer->GetBounds().center, Vector3(1, 0, 10));
+    rig->GetTransform()->SetLocalScale({2, 3, 4});
+    EXPECT_EQ(renderer->GetBounds().Size(), Vector3(2, 3, 4));
+    auto* filter = crate->AddComponent<MeshFilter>();
+    filter->GetMesh()->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}});  // a new local box, same transform
+    EXPECT_EQ(renderer->GetBounds().Min(), Vector3(1, 0, 10));
+    EXPECT_EQ(renderer->GetBounds().Max(), Vector3(3, 6, 10));
+    Frame();
+    EXPECT_TRUE(renderer->IsVisible());
+    rig->GetTransform()->SetPosition({1, 0, -10});
+    EXPECT_EQ(Frame(), (Log{"Crate invisible"}));
+}
+
 TEST_F(Renderers, SharedMaterialsAreSharedUntilARendererTakesItsOwnCopy) {
     Material gold;
     gold.SetName("Gold");

@@ -32,6 +32,8 @@ protected:
 // Every scene, with the templates it places, and every template on its own build without a
 // content problem.
 TEST_F(GameScenesContentTest, EverySceneAndEveryTemplateLoadsWithoutAContentError) {
+    // As after the boot: a mission template reads its remote reward switch when it is placed.
+    RemoteReady();
     const std::vector<std::string> scenes = SceneNames();
     ASSERT_NE(std::find(scenes.begin(), scenes.end(), "Boot"), scenes.end());
     ASSERT_NE(std::find(scenes.begin(), scenes.end(), "Game"), scenes.end());
