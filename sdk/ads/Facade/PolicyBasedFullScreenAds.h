@@ -9,6 +9,7 @@
 #include "platform/tasks/IClock.h"
 #include "platform/tasks/Task.h"
 #include "sdk/ads/Contract/AdProviders.h"
+#include "sdk/ads/Contract/AdRecords.h"
 #include "sdk/ads/Facade/AdWaterfall.h"
 #include "sdk/ads/Facade/WaterfallConfigs.h"
 #include "sdk/config/Handles/IConfigHandle.h"
@@ -19,21 +20,6 @@
 #include "sdk/foundation/Threading/ThreadInfo.h"
 
 namespace Nuvio::Sdk::Ads {
-
-// A reward copied out of a provider's event, to be raised later on the main thread.
-class CopiedAdReward final : public IAdReward {
-public:
-    explicit CopiedAdReward(const IAdReward& reward)
-        : m_name(reward.Name()), m_amount(reward.Amount()), m_placement(reward.AdPlacementName()) {}
-    std::string Name() const override { return m_name; }
-    int32_t Amount() const override { return m_amount; }
-    std::string AdPlacementName() const override { return m_placement; }
-
-private:
-    std::string m_name;
-    int32_t m_amount;
-    std::string m_placement;
-};
 
 struct RewardedFacadeTraits {
     using Facade = IRewardedAds;
@@ -143,7 +129,8 @@ private:
         m_provider->AdHidden().Add(m_onHidden);
         if constexpr (Traits::HasReward) {
             m_onReward = Foundation::Delegate<const IAdInfo&, const IAdReward&>([weak](const IAdInfo& info, const IAdReward& r) {
-                auto reward = std::make_shared<CopiedAdReward>(r);
+                // A copy, raised later on the main thread.
+                auto reward = std::make_shared<MediationMax::AdReward>(r.Name(), r.Amount(), r.AdPlacementName());
                 AdUnitInfo copy(info.AdUnitId(), info.PlacementName());
                 Foundation::ThreadInfo::RunOnMainThread([weak, copy, reward] {
                     if (auto self = weak.lock()) self->m_events.AdRewardEarned.Invoke(copy, *reward);

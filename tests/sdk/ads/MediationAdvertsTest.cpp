@@ -270,29 +270,28 @@ TEST_P(AdvertShowTest, AShownAdvertReportsItsOutcomeAndRevenueWithItsAdUnit) {
     m_Plugin->SetDelivery(delivery);
     RevenueLog revenues;
     std::vector<std::string> heard;
-    auto& events = RavuvEvora::Orbix::Events::onRewardedVideoAdClosedEvent;
-    events.Add(Foundation::Delegate<const RavuvEvora::Orbix::AdInfo&>(
-        [&](const RavuvEvora::Orbix::AdInfo& info) { heard.push_back("closed " + info.PlacementId); }));
-    RavuvEvora::Orbix::Events::onInterstitialAdClosedEvent.Add(Foundation::Delegate<const RavuvEvora::Orbix::AdInfo&>(
-        [&](const RavuvEvora::Orbix::AdInfo& info) { heard.push_back("closed " + info.PlacementId); }));
+    const Foundation::Delegate<const RavuvEvora::Orbix::AdInfo&> closed(
+        [&](const RavuvEvora::Orbix::AdInfo& info) { heard.push_back("closed " + info.PlacementId); });
+    RavuvEvora::Orbix::Events::onRewardedVideoAdClosedEvent.Add(closed);
+    RavuvEvora::Orbix::Events::onInterstitialAdClosedEvent.Add(closed);
     auto& ads = *RavuvEvora::Orbix::Orbix::Ads();
+    // Loads the full-screen unit and shows it through the game's facade.
+    auto show = [&](auto& facade, MediationFormat pluginFormat) {
+        m_Plugin->SetShowOutcome(pluginFormat, Plugin::ShowOutcome::Complete);
+        m_Plugin->CompleteLoad(pluginFormat, pluginFormat == MediationFormat::Rewarded ? c_Rewarded : c_Interstitial);
+        Settle();
+        ASSERT_TRUE(facade.IsAdAvailable());
+        facade.ShowAd("Desk");
+    };
     std::string unit;
     switch (format) {
         case ShownFormat::Rewarded:
             unit = c_Rewarded;
-            m_Plugin->SetShowOutcome(MediationFormat::Rewarded, Plugin::ShowOutcome::Complete);
-            m_Plugin->CompleteLoad(MediationFormat::Rewarded, unit);
-            Settle();
-            ASSERT_TRUE(ads.Rewarded().IsAdAvailable());
-            ads.Rewarded().ShowAd("Desk");
+            show(ads.Rewarded(), MediationFormat::Rewarded);
             break;
         case ShownFormat::Interstitial:
             unit = c_Interstitial;
-            m_Plugin->SetShowOutcome(MediationFormat::Interstitial, Plugin::ShowOutcome::Complete);
-            m_Plugin->CompleteLoad(MediationFormat::Interstitial, unit);
-            Settle();
-            ASSERT_TRUE(ads.Interstitial().IsAdAvailable());
-            ads.Interstitial().ShowAd("Desk");
+            show(ads.Interstitial(), MediationFormat::Interstitial);
             break;
         case ShownFormat::Banner:
             unit = c_Banner;
