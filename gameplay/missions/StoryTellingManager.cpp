@@ -111,7 +111,7 @@ void StoryTellingManager::StartDisplay() {
 // mini-map) to close.
 bool StoryTellingManager::CanDisplay() {
     if (m_IsOnDesk) return false;
-    if (IAPManager* iap = SingletonMB<IAPManager>::Instance(); iap && iap->m_IsDisplayingPopUp) return false;
+    if (IAPManager* iap = SingletonMB<IAPManager>::Instance(); iap && iap->IsDisplayingPopUp()) return false;
     if (MapView* map = SingletonMB<MapView>::Instance(); map && map->IsVisible()) return false;
     if (EndTutoRewardView* reward = SingletonMB<EndTutoRewardView>::Instance(); reward && reward->IsVisible()) return false;
     return true;

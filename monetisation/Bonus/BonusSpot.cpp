@@ -10,6 +10,7 @@
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
 #include "monetisation/Bonus/IAPBonus.h"
+#include "monetisation/Shop/IAPData.h"
 #include "monetisation/Shop/IAPManager.h"
 
 OUTPOST_REGISTER_COMPONENT(BonusSpot)
@@ -97,9 +98,9 @@ void RVBonusSpot::OnBonusActivated(Bonus* _Bonus, BonusData* _Data, engine::Vect
 void IAPBonusSpot::Start() {
     if (CanCreate()) CreateBonus();
     if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe([this](const std::string& _Name, bool) {
+        m_PackListener = shop->onPackBought.Subscribe([this](IAPData* _Pack) {
             const auto* data = dynamic_cast<const IAPBonusData*>(m_Data.Get());
-            if (!data || data->m_PackName != _Name) return;
+            if (!data || !_Pack || data->m_PackName != _Pack->m_BundleID) return;
             Wait(static_cast<float>(DVR::RV_SPOT_DELAY()));
             if (Bonus* own = m_Bonus.Get()) own->Remove();
             m_Bonus = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/TypeRegistration.h"
 #include "framework/Localisation/LocaManager.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Shop/IAPData.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/World/IAPButtonUI.h"
 
@@ -14,7 +15,9 @@ IAPBonusData* IAPBonus::GetIAPData() const { return dynamic_cast<IAPBonusData*>(
 void IAPBonus::Awake() {
     Bonus::Awake();
     if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe([this](const std::string& _Name, bool) { OnPackBought(_Name); });
+        m_PackListener = shop->onPackBought.Subscribe([this](IAPData* _Pack) {
+            if (_Pack) OnPackBought(_Pack->m_BundleID);
+        });
 }
 
 void IAPBonus::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "monetisation/Ads/AdManager.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
+#include "monetisation/Shop/IAPData.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/Views/FreeTrialView.h"
 #include "ui/World/RVButtonUI.h"
@@ -37,7 +38,7 @@ RVButtonUI* RVBonus::GetRVButton() const { return dynamic_cast<RVButtonUI*>(m_Bu
 void RVBonus::Awake() {
     Bonus::Awake();
     if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe([this](const std::string&, bool) { Refresh(); });
+        m_PackListener = shop->onPackBought.Subscribe([this](IAPData*) { Refresh(); });
 }
 
 void RVBonus::OnDestroy() {
