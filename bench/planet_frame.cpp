@@ -158,20 +158,28 @@ void PlanetWalking(benchmark::State& state) {
     world.finger->TouchDown(c_Ring).DragTo(at(0), 2);
     for (int i = 0; i < 3; ++i) world.Step();
     Player* player = SingletonMB<Player>::Instance();
-    const engine::Vector3 start = player->GetTransform()->Position();
     int frame = 0;
-    float walked = 0.0f;
-    engine::Vector3 last = start;
+    // The astronaut moves in physics steps (50 a second), so a single frame of 1/60 s may
+    // hold none: it must have walked over a few frames before the timed ones, or the walk
+    // measures nothing.
+    const engine::Vector3 start = player->GetTransform()->Position();
+    for (int i = 0; i < 10; ++i) {
+        world.finger->DragTo(at(++frame), 1);
+        world.Step();
+    }
+    float walked = engine::Vector3::Distance(player->GetTransform()->Position(), start);
+    engine::Vector3 last = player->GetTransform()->Position();
+    float walkedTimed = 0.0f;
     for (auto _ : state) {
         world.finger->DragTo(at(++frame), 1);
         world.Step();
         const engine::Vector3 now = player->GetTransform()->Position();
-        walked += engine::Vector3::Distance(now, last);
+        walkedTimed += engine::Vector3::Distance(now, last);
         last = now;
     }
     world.finger->TouchUp();
     state.counters["objects"] = static_cast<double>(PlanetWorld::ObjectCount());
-    state.counters["walked_per_frame"] = static_cast<double>(walked) / static_cast<double>(state.iterations());
+    state.counters["walked_per_frame"] = static_cast<double>(walkedTimed) / static_cast<double>(state.iterations());
     if (walked <= 0.0f) {
         engine::NavMeshHit hit;
         const bool onGround = engine::NavMesh::SamplePosition(last, hit, 2.0f, engine::NavMesh::AllAreas);

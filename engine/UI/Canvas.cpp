@@ -49,10 +49,27 @@ float Canvas::ScaleFactor() const {
     if (!IsRootCanvas()) return RootCanvas()->ScaleFactor();
     float scale = m_ScaleFactor;
     if (m_RenderMode != RenderMode::WorldSpace) {
-        auto* scaler = GetComponent<CanvasScaler>();
+        CanvasScaler* scaler = Scaler();
         if (scaler && scaler->IsActiveAndEnabled()) scale = scaler->ComputeScaleFactor(Screen::Width(), Screen::Height());
     }
     return scale > 0.0001f ? scale : 0.0001f;
+}
+
+CanvasScaler* Canvas::Scaler() const {
+    GameObject* go = GetGameObject();
+    if (!go) return nullptr;
+    const int32_t count = go->ComponentCount();
+    const int32_t last = count > 0 ? go->ComponentAt(count - 1)->GetInstanceID() : 0;
+    if (count == m_scalerListSize && last == m_scalerListEnd) {
+        if (!m_scalerFound) return nullptr;  // none then, and nothing was added since
+        if (CanvasScaler* scaler = m_scaler.Get()) return scaler;
+    }
+    CanvasScaler* scaler = go->GetComponent<CanvasScaler>();
+    m_scaler = scaler;
+    m_scalerFound = scaler != nullptr;
+    m_scalerListSize = count;
+    m_scalerListEnd = last;
+    return scaler;
 }
 
 int32_t Canvas::SortingOrder() const {

@@ -11,6 +11,7 @@
 namespace engine::UI {
 
 class RectTransform;
+class CanvasScaler;
 
 enum class RenderMode {
     ScreenSpaceOverlay,  // on top of everything; world coordinates are screen pixels
@@ -70,6 +71,15 @@ public:
     float m_ReferencePixelsPerUnit = 100.0f;
     int32_t m_SortingOrder = 0;
     bool m_OverrideSorting = false;
+
+private:
+    // The scaler on this object, looked up again only when the object's component list has
+    // changed (its length or the id of its last entry) or the scaler found was destroyed.
+    CanvasScaler* Scaler() const;
+    mutable Ref<CanvasScaler> m_scaler;
+    mutable bool m_scalerFound = false;
+    mutable int32_t m_scalerListSize = -1;
+    mutable int32_t m_scalerListEnd = 0;
 };
 
 }  // namespace engine::UI

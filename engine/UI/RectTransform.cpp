@@ -17,10 +17,13 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
 
 RectTransform* RectTransform::On(const GameObject* gameObject) {
     if (!gameObject) return nullptr;
-    // The type is final: an exact type check is enough (and far cheaper than a cast).
+    // The type is final: an exact type check is enough (and far cheaper than a cast). The
+    // engine is linked statically, so its type has one type_info: comparing addresses answers
+    // without the name comparison a mismatch would otherwise cost for every other component.
+    const std::type_info* wanted = &typeid(RectTransform);
     for (int32_t i = 1; i < gameObject->ComponentCount(); ++i) {
         Component* c = gameObject->ComponentAt(i);
-        if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
+        if (&typeid(*c) == wanted && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
     }
     return nullptr;
 }

@@ -206,6 +206,23 @@ TEST_F(RectTransformTest, AScreenChangeReachesTheCanvasAtTheNextRead) {
     ExpectVec3(corner->Position(), 1800, 800, 0);
 }
 
+TEST_F(RectTransformTest, AScalerAddedOrRemovedAfterAReadSetsTheScale) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->SetScaleFactor(1.5f);
+    EXPECT_NEAR(canvas->ScaleFactor(), 1.5f, c_Eps);  // no scaler yet
+    auto* scaler = canvas->GetGameObject()->AddComponent<CanvasScaler>();
+    scaler->m_ScaleFactor = 2.0f;
+    EXPECT_NEAR(canvas->ScaleFactor(), 2.0f, c_Eps);
+    EXPECT_NEAR(canvas->GetRectTransform()->GetRect().width, 500.0f, 0.01f);
+    engine::Object::Destroy(scaler);
+    EXPECT_NEAR(canvas->ScaleFactor(), 1.5f, c_Eps);
+    Rt().Step(1.0 / 60.0);  // the destroyed scaler leaves the object's list
+    EXPECT_NEAR(canvas->ScaleFactor(), 1.5f, c_Eps);
+    auto* another = canvas->GetGameObject()->AddComponent<CanvasScaler>();
+    another->m_ScaleFactor = 4.0f;
+    EXPECT_NEAR(canvas->ScaleFactor(), 4.0f, c_Eps);
+}
+
 TEST_F(RectTransformTest, ACameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
     auto* camera = enginetest::MakeOrthoCamera();
     Canvas* canvas = MakeCanvas("Canvas");
