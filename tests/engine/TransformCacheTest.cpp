@@ -108,6 +108,7 @@ struct Change {
     const char* name;
     std::function<void(Tree&)> apply;
 };
+void PrintTo(const Change& _Change, std::ostream* _Out) { *_Out << _Change.name; }
 
 class TransformCache : public EngineTest, public ::testing::WithParamInterface<Change> {};
 class TransformWorld : public EngineTest {};

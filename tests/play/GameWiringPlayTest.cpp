@@ -86,6 +86,7 @@ struct ToolCase {
     const char* node;
     const char* clip;
 };
+void PrintTo(const ToolCase& _Case, std::ostream* _Out) { *_Out << _Case.node << " on planet " << _Case.planet << " plays " << _Case.clip; }
 
 class ToolSoundPlayTest : public GameWiringPlayTest, public ::testing::WithParamInterface<ToolCase> {};
 
@@ -167,6 +168,7 @@ struct ExtraStepCase {
     const char* tunables;
     std::vector<std::pair<std::string, std::string>> inserted;  // extra step, the mission it comes right before
 };
+void PrintTo(const ExtraStepCase& _Case, std::ostream* _Out) { *_Out << "tunables " << _Case.tunables; }
 
 class ExtraStepPlayTest : public GameWiringPlayTest, public ::testing::WithParamInterface<ExtraStepCase> {};
 

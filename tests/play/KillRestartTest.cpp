@@ -103,6 +103,7 @@ struct KillPoint {
     const char* line;  // the kill comes when the run prints this
     int skip;          // ...for the (skip + 1)-th time
 };
+void PrintTo(const KillPoint& _Point, std::ostream* _Out) { *_Out << _Point.name; }
 
 // `outpost --autoplay` killed with SIGKILL at one point of planet 1 and started again on the
 // same data folder: the new run goes on from what was saved, finishes the same missions, keeps

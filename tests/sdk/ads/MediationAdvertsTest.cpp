@@ -15,6 +15,13 @@ using namespace Nuvio::Sdk;
 using namespace Nuvio::Sdk::MediationMax;
 using platform::MediationFormat;
 using Plugin = platform::ScriptableMediationPlugin;
+
+namespace platform {
+// Test output names the delivery of a case.
+inline void PrintTo(ScriptableMediationPlugin::Delivery _Delivery, std::ostream* _Out) {
+    *_Out << (_Delivery == ScriptableMediationPlugin::Delivery::CallingThread ? "on the calling thread" : "on the plugin's thread");
+}
+}  // namespace platform
 using namespace std::chrono_literals;
 
 namespace {
@@ -244,6 +251,9 @@ TEST_F(MediationAdvertsTest, TheRewardedFacadeIsFreedOnceNothingHoldsIt) {
 // one is seen by the address sanitizer.
 enum class ShownFormat { Rewarded, Interstitial, Banner };
 using ShowCase = std::tuple<ShownFormat, Plugin::Delivery>;
+void PrintTo(ShownFormat _Format, std::ostream* _Out) {
+    *_Out << (_Format == ShownFormat::Rewarded ? "rewarded" : _Format == ShownFormat::Interstitial ? "interstitial" : "banner");
+}
 
 class AdvertShowTest : public MediationAdvertsTest, public ::testing::WithParamInterface<ShowCase> {
 protected:
