@@ -24,6 +24,7 @@
 #include "gameplay/missions/GoalStep.h"
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/Currency.h"
+#include "gameplay/player/MainCamera.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
@@ -34,8 +35,12 @@
 #include "platform/ads/MediationPlugin.h"
 #include "platform/ads/ScriptableMediationPlugin.h"
 #include "ui/CurrencyLine.h"
+#include "ui/Desk/UpgradeButton.h"
 #include "ui/GoalView.h"
+#include "ui/Views/DeskView.h"
 #include "ui/Views/IView.h"
+#include "ui/Views/PermaChoiceButton.h"
+#include "ui/Views/ProgressionView.h"
 #include "ui/World/RVButtonUI.h"
 #include "ui/World/WorldBonusUI.h"
 #include "ui/World/WorldButtonUI.h"
@@ -94,6 +99,13 @@ std::string PathOf(engine::GameObject* _Object) {
 bool Shown(WorldButtonUI* _Button) {
     return _Button->IsVisible() && _Button->GetGameObject()->ActiveInHierarchy() && _Button->m_Button &&
            _Button->m_Button->Interactable() && _Button->m_CanvasGroup && _Button->m_CanvasGroup->Alpha() > 0.99f;
+}
+
+bool Active(const engine::Ref<engine::GameObject>& _Object) { return _Object && _Object->ActiveInHierarchy(); }
+
+// A button the finger can press: shown and interactable.
+bool Pressable(const engine::Ref<engine::UI::Button>& _Button) {
+    return _Button && _Button->GetGameObject()->ActiveInHierarchy() && _Button->Interactable();
 }
 
 size_t RewardedShows() {
@@ -217,14 +229,17 @@ bool Pilot::Tap(const std::string& _Path) {
 
 bool Pilot::HandleScreens() {
     const std::string panel = PanelText();
-    if (ScreenShown("DeskView")) {
-        if (Contains(panel, "sell") && Tap("Screens/DeskView/ShopPanel/SellEverythingButton")) {
-            Print("sold the bag at the desk");
-            m_Input->Wait(30);
-            return true;
-        }
-        return Tap("Screens/DeskView/ShopPanel/CloseButton");
+    // A story dialog goes on with a tap anywhere on it.
+    if (ScreenShown("StoryTellingView")) {
+        if (!Tap("Screens/StoryTellingView")) return false;
+        m_Input->Wait(2);
+        return true;
     }
+    if (ScreenShown("EndTutoRewardView")) return Tap("Screens/EndTutoRewardView/Panel/ClaimButton");
+    if (ScreenShown("PermaBonusView")) return PickFreeCard();
+    if (ScreenShown("FreeTrialView")) return Tap("Screens/FreeTrialView/Panel/CloseButton");
+    if (ScreenShown("MapView")) return Tap("Screens/MapView");  // looked at: a tap closes it
+    if (ScreenShown("DeskView")) return HandleDesk(panel);
     if (ScreenShown("RatePopUpView")) return Tap("Screens/RatePopUpView/Panel/NotNowButton");
     if (ScreenShown("SurveyPopup")) return Tap("Screens/SurveyPopup/Panel/CloseButton");
     if (ScreenShown("SettingsView")) return Tap("Screens/SettingsView/Panel/CloseButton");
@@ -232,7 +247,70 @@ bool Pilot::HandleScreens() {
     // Offers and the shop are closed: the pilot plays on what the planet gives.
     if (ScreenShown("IAPPopUpView")) return Tap("Screens/IAPPopUpView/CloseButton");
     if (ScreenShown("ShopView")) return Tap("Screens/ShopView/CloseButton");
-    return false;
+    return TapHudHints(panel);
+}
+
+bool Pilot::HandleDesk(const std::string& _Panel) {
+    DeskView* desk = SingletonMB<DeskView>::Instance();
+    if (desk && desk->IsUpgradePanelSelected()) {
+        // Asked for an upgrade at the desk: the row the desk lists for it, pressed where it shows.
+        if (Contains(_Panel, "upgrade") && Contains(_Panel, "desk")) {
+            std::vector<UpgradeButton*> rows;
+            for (UpgradeButton* row : engine::Object::FindObjectsOfType<UpgradeButton>(false))
+                if (Pressable(row->m_Button)) rows.push_back(row);
+            if (rows.size() != 1) {
+                m_Input->Wait(10);  // the list is still being laid out
+                return true;
+            }
+            engine::Rect rect;
+            if (!engine::UI::UIInspector::ScreenRect(rows[0]->m_Button->GetGameObject(), rect)) return false;
+            if (m_FingerDown) Release();
+            m_Input->TapAt({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+            m_Input->Wait(20);
+            Print("bought the upgrade the desk offers");
+            return true;
+        }
+        return Tap("Screens/DeskView/UpgradePanel/CloseButton");
+    }
+    if (Contains(_Panel, "sell") && Tap("Screens/DeskView/ShopPanel/SellEverythingButton")) {
+        Print("sold the bag at the desk");
+        m_Input->Wait(30);
+        return true;
+    }
+    return Tap("Screens/DeskView/ShopPanel/CloseButton");
+}
+
+bool Pilot::PickFreeCard() {
+    // The card without a video's or a ticket's mark costs nothing.
+    for (PermaChoiceButton* card : engine::Object::FindObjectsOfType<PermaChoiceButton>(false)) {
+        if (!Pressable(card->m_Button) || Active(card->m_RVIconGo) || Active(card->m_TicketIconGo) ||
+            Active(card->m_CheckmarkIconGo))
+            continue;
+        if (Tap(PathOf(card->m_Button->GetGameObject()))) {
+            Print("picked the free permanent bonus");
+            m_Input->Wait(20);
+            return true;
+        }
+    }
+    return Tap("Screens/PermaBonusView/Panel/LoseItButton");
+}
+
+bool Pilot::TapHudHints(const std::string& _Panel) {
+    ProgressionView* hud = SingletonMB<ProgressionView>::Instance();
+    MainCamera* camera = SingletonMB<MainCamera>::Instance();
+    if (!hud || !camera || !hud->IsVisible() || !hud->IsInteractable() || camera->m_IsZooming) return false;
+    const char* button = nullptr;
+    if (Active(hud->m_TutoZoom) || (Contains(_Panel, "zoom") && camera->m_ZoomStatus))
+        button = "Screens/ProgressionView/ZoomButton";
+    else if (Active(hud->m_TutoMinimap))
+        button = "Screens/ProgressionView/MiniMapButton";
+    else if (!camera->m_ZoomStatus && !Contains(_Panel, "zoom") && !Contains(_Panel, "map"))
+        button = "Screens/ProgressionView/ZoomButton";  // looked around: back to the near view
+    if (!button || !Tap(button)) return false;
+    Print(std::string("tapped the HUD's ") + (std::string(button).find("Zoom") != std::string::npos ? "zoom" : "mini-map") +
+          " button");
+    m_Input->Wait(10);
+    return true;
 }
 
 bool Pilot::TapWorldButtons() {
@@ -241,7 +319,7 @@ bool Pilot::TapWorldButtons() {
         if (!Shown(button)) continue;
         const bool upgrade = dynamic_cast<WorldUpgradeUI*>(button) != nullptr;
         const bool video = dynamic_cast<RVButtonUI*>(button) != nullptr || dynamic_cast<WorldBonusUI*>(button) != nullptr;
-        if (upgrade && !Contains(panel, "upgrade")) continue;
+        if (upgrade && (!Contains(panel, "upgrade") || Contains(panel, "desk"))) continue;
         if (video) {
             // One video per offer and planet: the game offers them, the pilot takes each once.
             const std::string key = PathOf(button->GetGameObject());
@@ -348,7 +426,13 @@ bool Pilot::FindSource(const std::string& _Key, Vector3& _Where, float& _Stop) {
     for (GrindCurrency* node : engine::Object::FindObjectsOfType<GrindCurrency>(false)) {
         if (!node->m_CurrencyData || node->m_CurrencyData->m_SaveKey != _Key) continue;
         if (!node->m_Revivable || !node->m_Revivable->IsRevived() || !node->CanBeGrinded()) continue;
-        consider(node->GetTriggerPosition(), 1.2f);
+        // Near enough to swing at it: well inside the reach its size shows.
+        float reach = 1.2f;
+        if (engine::Collider* trigger = node->m_Trigger.Get()) {
+            const Vector3 half = trigger->GetBounds().extents;
+            reach = std::clamp(std::min(half.x, half.z) * 0.8f, 0.3f, 1.2f);
+        }
+        consider(node->GetTriggerPosition(), reach);
     }
     for (GenerateCurrency* machine : engine::Object::FindObjectsOfType<GenerateCurrency>(false)) {
         if (!machine->m_CurrencyData || machine->m_CurrencyData->m_SaveKey != _Key) continue;
@@ -363,12 +447,39 @@ void Pilot::Decide() {
     if (TapWorldButtons()) return;
     Player* player = Astronaut();
     const Vector3 at = player->GetTransform()->Position();
+    // Asked to move: a few steps one way, then another.
+    if (Contains(PanelText(), "to move")) {
+        if (m_Task != Task::Walk) {
+            const float angle = static_cast<float>(m_Random() % 360u) * 3.14159265f / 180.0f;
+            Vector3 point = at + Vector3(std::cos(angle), 0.0f, std::sin(angle)) * 3.0f;
+            engine::NavMeshHit hit;
+            if (engine::NavMesh::SamplePosition(point, hit, 3.0f, engine::NavMesh::AllAreas)) point = hit.position;
+            WalkTo(point, 0.3f, Task::Walk);
+        }
+        return;
+    }
     std::string key;
     int32_t count = 0;
     if (MissingResource(key, count)) {
         Vector3 source;
         float stop = 0.5f;
         if (FindSource(key, source, stop)) {
+            if (m_Task == Task::Walk) return;  // stepping back from a node, see below
+            // At the node but no tool out (it was walked into while the gun was up, say):
+            // out of its reach and back in, as a player would.
+            const bool idle = Flat(at, source) <= stop + 0.3f && player->GetState() != Player::State::GRIND;
+            if (!idle) {
+                m_IdleSince = -1.0;
+            } else if (m_IdleSince < 0.0) {
+                m_IdleSince = Now();
+            } else if (Now() - m_IdleSince > 1.5) {
+                m_IdleSince = -1.0;
+                Vector3 away = Vector3(at.x - source.x, 0.0f, at.z - source.z);
+                if (away.Magnitude() < 0.1f) away = Vector3(1.0f, 0.0f, 0.0f);
+                away = away.Normalized();
+                WalkTo(source + away * (stop + 2.5f), 0.3f, Task::Walk);
+                return;
+            }
             if (m_Task != Task::Harvest || Flat(source, m_Destination) > 0.5f) WalkTo(source, stop, Task::Harvest);
             return;
         }
@@ -412,8 +523,10 @@ void Pilot::WalkTo(const Vector3& _Point, float _Stop, Task _Task) {
     if (m_Options.trace) {
         static const char* const names[] = {"none", "walk", "harvest", "pay", "pickup"};
         char line[160];
-        std::snprintf(line, sizeof line, "%s at (%.1f, %.1f)", names[static_cast<int>(_Task)], static_cast<double>(_Point.x),
-                      static_cast<double>(_Point.z));
+        const Vector3 from = Astronaut()->GetTransform()->Position();
+        std::snprintf(line, sizeof line, "%s at (%.1f, %.1f) from (%.1f, %.1f)", names[static_cast<int>(_Task)],
+                      static_cast<double>(_Point.x), static_cast<double>(_Point.z), static_cast<double>(from.x),
+                      static_cast<double>(from.z));
         Print(line);
     }
     m_Destination = _Point;
@@ -441,7 +554,9 @@ void Pilot::Steer() {
     // The way there: the walkable ground's shortest route, its next corner.
     Vector3 next = m_Destination;
     engine::NavMeshHit from, to;
-    if (engine::NavMesh::SamplePosition(at, from, 2.0f, engine::NavMesh::AllAreas) &&
+    // The last steps to a node go straight at it: its reach may start where the ground's map ends.
+    const bool last = m_Task == Task::Harvest && Flat(at, m_Destination) < 2.0f;
+    if (!last && engine::NavMesh::SamplePosition(at, from, 2.0f, engine::NavMesh::AllAreas) &&
         engine::NavMesh::SamplePosition(m_Destination, to, 4.0f, engine::NavMesh::AllAreas)) {
         // As near as the ground goes (a node over water, a spot on an obstacle): there.
         if (Flat(at, to.position) <= std::max(m_Stop, 0.4f) && Flat(to.position, m_Destination) > m_Stop) {

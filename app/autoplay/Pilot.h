@@ -69,6 +69,10 @@ private:
     void Print(const std::string& _Line);
     void Decide();
     bool HandleScreens();
+    bool HandleDesk(const std::string& _Panel);
+    bool PickFreeCard();
+    // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
+    bool TapHudHints(const std::string& _Panel);
     bool TapWorldButtons();
     bool Tap(const std::string& _Path);
     void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
@@ -96,6 +100,7 @@ private:
     engine::Vector3 m_LastPosition;
     double m_LastMoved = 0.0;
     int32_t m_Detour = 0;
+    double m_IdleSince = -1.0;  // since when the astronaut has stood at a node without its tool out
 
     std::string m_Mission;
     double m_MissionSince = 0.0;

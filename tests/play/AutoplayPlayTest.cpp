@@ -72,15 +72,25 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOnesFirstMissionsInOrderWithTheirSav
     engine::LogCapture log;
     outpost::autoplay::Pilot::Options options;
     options.seed = 7;
-    options.untilMission = 4;
-    Play(options, 1200.0);
+    // The tutorial's six steps and the first bubble are missions 1 to 7: mission 10 follows
+    // the planet's third mission.
+    options.untilMission = 10;
+    Play(options, 1500.0);
     ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
     ASSERT_TRUE(m_Pilot->ReachedMission()) << "mission " << m_Pilot->MissionNumber();
     // Each mission began and ended once, in order, and the next one began.
-    EXPECT_EQ(Progression(), (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2", "start 3", "end 3", "start 4"}));
+    std::vector<std::string> expected;
+    for (int32_t mission = 1; mission < 10; ++mission) {
+        expected.push_back("start " + std::to_string(mission));
+        expected.push_back("end " + std::to_string(mission));
+    }
+    expected.push_back("start 10");
+    EXPECT_EQ(Progression(), expected);
     // What was paid reaches the disk when the game goes to the background.
     Save()->OnApplicationPause(true);
-    for (const char* goal : {"Goal_Mission1_InflateNorth", "Goal_Mission2_InflateEast", "Goal_Mission3_RepairBarrage"}) {
+    for (const char* goal : {"Goal_Tuto1_LearnToMove", "Goal_Mission1_InflateNorth", "Goal_Tuto3_ZoomOut", "Goal_Tuto4_OpenMiniMap",
+                             "Goal_Tuto5_GoToDesk", "Goal_Tuto6_UpgradeSpeed", "Goal_Tuto7_KillGuards",
+                             "Goal_Mission2_InflateEast", "Goal_Mission3_RepairBarrage"}) {
         auto reached = Disk(SaveManager::c_LevelFile, goal);
         EXPECT_TRUE(reached && reached->Get<bool>()) << goal;
     }
@@ -92,7 +102,8 @@ TEST_F(AutoplayPlayTest, APilotThatCannotMoveOnStopsAndNamesTheMission) {
     options.stuckSeconds = 3.0;  // far less than the first bubble takes
     Play(options, 60.0);
     ASSERT_TRUE(m_Pilot->Stuck());
-    EXPECT_NE(m_Pilot->StuckMessage().find("Mission 1: Unlock the oxygen bubble"), std::string::npos) << m_Pilot->StuckMessage();
+    // The first tutorial step is walked through at once; the bubble after it is mission 2.
+    EXPECT_NE(m_Pilot->StuckMessage().find("Mission 2: Unlock the oxygen bubble"), std::string::npos) << m_Pilot->StuckMessage();
     EXPECT_NE(m_Pilot->StuckMessage().find("(Mission1_InflateNorth)"), std::string::npos) << m_Pilot->StuckMessage();
     EXPECT_EQ(m_Pilot->PlanetsFinished(), 0);
 }

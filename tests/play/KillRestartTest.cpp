@@ -112,7 +112,7 @@ class KillRestartTest : public ::testing::TestWithParam<KillPoint> {};
 
 TEST_P(KillRestartTest, AKilledRunStartedAgainGoesOnWithoutLosingWhatWasPaid) {
     TempDir dir;
-    const std::vector<std::string> run = {"--autoplay", "--until-mission", "4", "--seed", "11", "--data-dir", dir.Path()};
+    const std::vector<std::string> run = {"--autoplay", "--until-mission", "10", "--seed", "11", "--data-dir", dir.Path()};
     const ChildRun killed = Outpost(run, std::regex(GetParam().line), GetParam().skip);
     ASSERT_TRUE(killed.killed) << "the run never reached the kill point:\n" << Joined(killed);
     const int32_t missionBefore = LastMissionBegun(killed);
@@ -121,22 +121,26 @@ TEST_P(KillRestartTest, AKilledRunStartedAgainGoesOnWithoutLosingWhatWasPaid) {
     const ChildRun restarted = Outpost(run);
     const std::string story = Joined(restarted);
     ASSERT_EQ(restarted.status, 0) << story;
-    EXPECT_NE(story.find("Autoplay: reached mission 4"), std::string::npos) << story;
+    EXPECT_NE(story.find("Autoplay: reached mission 10"), std::string::npos) << story;
     // It resumes at the mission the killed run was on, or later: nothing done is asked again.
     static const std::regex firstBegun("mission ([0-9]+) begun");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(story, m, firstBegun)) << story;
     EXPECT_GE(std::stoi(m[1]), missionBefore - 1) << story;
-    for (const char* goal : {"Mission1_InflateNorth", "Mission2_InflateEast", "Mission3_RepairBarrage"})
+    for (const char* goal : {"Tuto1_LearnToMove", "Mission1_InflateNorth", "Tuto3_ZoomOut", "Tuto4_OpenMiniMap", "Tuto5_GoToDesk",
+                             "Tuto6_UpgradeSpeed", "Tuto7_KillGuards", "Mission2_InflateEast", "Mission3_RepairBarrage"})
         EXPECT_TRUE(Reached(dir.Path(), goal)) << goal;
     EXPECT_EQ(Saved(dir.Path(), "Level", SaveManager::c_PlayerFile, 1), 1);
     EXPECT_TRUE(platform::Files::List(dir.Path(), "*.tmp-*", true).empty());
 }
 
+// The numbers count the tutorial's steps as missions: mission 8 is the planet's second bubble,
+// the first mission after the tutorial; with seed 11 the sixth walk to pay goes back to that
+// bubble's half-paid gauge, and the 131st harvest is for mission 9 (the rocks of the barrage).
 INSTANTIATE_TEST_SUITE_P(KillPoints, KillRestartTest,
                          ::testing::Values(KillPoint{"AsTheSecondMissionBegins", "mission 2 begun", 0},
-                                           KillPoint{"InTheMiddleOfAPayment", "autoplay: pay at", 3},
-                                           KillPoint{"WhileHarvestingForTheThirdMission", "autoplay: harvest at", 40}),
+                                           KillPoint{"InTheMiddleOfAPayment", "autoplay: pay at", 5},
+                                           KillPoint{"WhileHarvestingForTheThirdMission", "autoplay: harvest at", 130}),
                          [](const ::testing::TestParamInfo<KillPoint>& _Info) { return std::string(_Info.param.name); });
 
 }  // namespace
