@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -117,19 +118,24 @@ TEST_P(KillRestartTest, AKilledRunStartedAgainGoesOnWithoutLosingWhatWasPaid) {
     ASSERT_TRUE(killed.killed) << "the run never reached the kill point:\n" << Joined(killed);
     const int32_t missionBefore = LastMissionBegun(killed);
     ASSERT_GE(missionBefore, 1) << Joined(killed);
+    // The game writes its save cache every two minutes of play and on pause and quit, so a kill
+    // can lose the missions done since the last write, never one that reached the disk.
+    static const char* const c_Chain[] = {"Tuto1_LearnToMove", "Mission1_InflateNorth", "Tuto3_ZoomOut",
+                                          "Tuto4_OpenMiniMap", "Tuto5_GoToDesk",       "Tuto6_UpgradeSpeed",
+                                          "Tuto7_KillGuards",  "Mission2_InflateEast", "Mission3_RepairBarrage"};
+    int32_t onDisk = 0;
+    while (onDisk < static_cast<int32_t>(std::size(c_Chain)) && Reached(dir.Path(), c_Chain[onDisk])) ++onDisk;
 
     const ChildRun restarted = Outpost(run);
     const std::string story = Joined(restarted);
     ASSERT_EQ(restarted.status, 0) << story;
     EXPECT_NE(story.find("Autoplay: reached mission 10"), std::string::npos) << story;
-    // It resumes at the mission the killed run was on, or later: nothing done is asked again.
+    // It resumes after the missions the disk had finished: nothing saved is asked again.
     static const std::regex firstBegun("mission ([0-9]+) begun");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(story, m, firstBegun)) << story;
-    EXPECT_GE(std::stoi(m[1]), missionBefore - 1) << story;
-    for (const char* goal : {"Tuto1_LearnToMove", "Mission1_InflateNorth", "Tuto3_ZoomOut", "Tuto4_OpenMiniMap", "Tuto5_GoToDesk",
-                             "Tuto6_UpgradeSpeed", "Tuto7_KillGuards", "Mission2_InflateEast", "Mission3_RepairBarrage"})
-        EXPECT_TRUE(Reached(dir.Path(), goal)) << goal;
+    EXPECT_GE(std::stoi(m[1]), onDisk + 1) << "the disk had " << onDisk << " missions done\n" << story;
+    for (const char* goal : c_Chain) EXPECT_TRUE(Reached(dir.Path(), goal)) << goal;
     EXPECT_EQ(Saved(dir.Path(), "Level", SaveManager::c_PlayerFile, 1), 1);
     EXPECT_TRUE(platform::Files::List(dir.Path(), "*.tmp-*", true).empty());
 }
