@@ -5,7 +5,7 @@
 
 namespace platform {
 
-ScriptableMediationPlugin::ScriptableMediationPlugin() { m_worker = std::thread([this] { WorkerLoop(); }); }
+ScriptableMediationPlugin::ScriptableMediationPlugin() = default;
 
 ScriptableMediationPlugin::~ScriptableMediationPlugin() {
     // Scheduled completions end here: a running one is waited for, pending ones are
@@ -19,40 +19,11 @@ ScriptableMediationPlugin::~ScriptableMediationPlugin() {
     }
     for (auto& [key, timer] : timers)
         if (auto clock = timer.first.lock()) clock->Cancel(timer.second);
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_stopping = true;
-    }
-    m_queueCv.notify_all();
-    if (m_worker.joinable()) m_worker.join();
-}
-
-void ScriptableMediationPlugin::WorkerLoop() {
-    for (;;) {
-        std::function<void()> work;
-        {
-            std::unique_lock lock(m_queueMutex);
-            m_queueCv.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty()) return;
-            work = std::move(m_queue.front());
-            m_queue.pop_front();
-        }
-        try {
-            work();
-        } catch (...) {
-            // A real plugin swallows what its listeners throw on its own thread.
-        }
-        {
-            std::lock_guard lock(m_queueMutex);
-            --m_inFlight;
-        }
-        m_queueCv.notify_all();
-    }
+    m_callbackThread.Stop();
 }
 
 void ScriptableMediationPlugin::Flush() {
-    std::unique_lock lock(m_queueMutex);
-    m_queueCv.wait(lock, [this] { return m_inFlight == 0; });
+    m_callbackThread.Flush();
 }
 
 void ScriptableMediationPlugin::Deliver(std::function<void()> raise) {
@@ -65,12 +36,7 @@ void ScriptableMediationPlugin::Deliver(std::function<void()> raise) {
         raise();
         return;
     }
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_queue.push_back(std::move(raise));
-        ++m_inFlight;
-    }
-    m_queueCv.notify_all();
+    m_callbackThread.Post(std::move(raise));
 }
 
 void ScriptableMediationPlugin::After(Duration delay, std::function<void()> work) {

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/ads/MediationPlugin.h"
 #include "platform/tasks/IClock.h"
+
+#include "platform/tasks/CallbackThread.h"
 
 namespace platform {
 
@@ -131,7 +130,6 @@ private:
     void After(Duration delay, std::function<void()> work);
     MediationAdInfo InfoFor(const std::string& adUnitId) const;
     FormatScript& Script(MediationFormat format) { return m_scripts[static_cast<int>(format)]; }
-    void WorkerLoop();
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_calls;
@@ -165,12 +163,7 @@ private:
     uint64_t m_nextTimer = 0;
 
     // The plugin thread.
-    std::mutex m_queueMutex;
-    std::condition_variable m_queueCv;
-    std::deque<std::function<void()>> m_queue;
-    size_t m_inFlight = 0;
-    bool m_stopping = false;
-    std::thread m_worker;
+    CallbackThread m_callbackThread{CallbackThread::OnStop::Drain};
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-ScriptablePurchaseStore::ScriptablePurchaseStore() { m_worker = std::thread([this] { WorkerLoop(); }); }
+ScriptablePurchaseStore::ScriptablePurchaseStore() = default;
 
 ScriptablePurchaseStore::~ScriptablePurchaseStore() {
     {
@@ -21,41 +21,11 @@ ScriptablePurchaseStore::~ScriptablePurchaseStore() {
         timers.swap(m_timers);
     }
     for (auto& [clock, id] : timers) clock->Cancel(id);
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_stopping = true;
-        m_queue.clear();
-    }
-    m_queueCv.notify_all();
-    if (m_worker.joinable()) m_worker.join();
-}
-
-void ScriptablePurchaseStore::WorkerLoop() {
-    for (;;) {
-        std::function<void()> work;
-        {
-            std::unique_lock lock(m_queueMutex);
-            m_queueCv.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping || m_queue.empty()) return;
-            work = std::move(m_queue.front());
-            m_queue.pop_front();
-        }
-        try {
-            work();
-        } catch (...) {
-            // A phone's store swallows what its listeners throw on its own thread.
-        }
-        {
-            std::lock_guard lock(m_queueMutex);
-            --m_inFlight;
-        }
-        m_queueCv.notify_all();
-    }
+    m_callbackThread.Stop();
 }
 
 void ScriptablePurchaseStore::Flush() {
-    std::unique_lock lock(m_queueMutex);
-    m_queueCv.wait(lock, [this] { return m_inFlight == 0 || m_stopping; });
+    m_callbackThread.Flush();
 }
 
 void ScriptablePurchaseStore::Deliver(std::function<void()> raise) {
@@ -68,13 +38,7 @@ void ScriptablePurchaseStore::Deliver(std::function<void()> raise) {
         raise();
         return;
     }
-    {
-        std::lock_guard lock(m_queueMutex);
-        if (m_stopping) return;
-        m_queue.push_back(std::move(raise));
-        ++m_inFlight;
-    }
-    m_queueCv.notify_all();
+    m_callbackThread.Post(std::move(raise));
 }
 
 void ScriptablePurchaseStore::After(Duration delay, std::function<void()> work) {

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/store/PurchaseStore.h"
 #include "platform/tasks/IClock.h"
+
+#include "platform/tasks/CallbackThread.h"
 
 namespace platform {
 
@@ -94,7 +93,6 @@ private:
     StoreProduct ProductOf(const std::string& storeId) const;
     bool IsKnownProduct(const std::string& storeId) const;
     StoreProductType TypeOf(const std::string& storeId) const;
-    void WorkerLoop();
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_calls;
@@ -120,12 +118,7 @@ private:
     std::shared_ptr<Life> m_life = std::make_shared<Life>();
     std::vector<std::pair<std::shared_ptr<IClock>, IClock::TimerId>> m_timers;
 
-    std::mutex m_queueMutex;
-    std::condition_variable m_queueCv;
-    std::deque<std::function<void()>> m_queue;
-    size_t m_inFlight = 0;
-    bool m_stopping = false;
-    std::thread m_worker;
+    CallbackThread m_callbackThread{CallbackThread::OnStop::Discard};
 };
 
 }  // namespace platform
