@@ -74,6 +74,9 @@ private:
     // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
     bool TapHudHints(const std::string& _Panel);
     bool TapWorldButtons();
+    // Asked to give a HUB worker a resource: a resource of its house's panel, one no other
+    // worker has been given yet when there is one.
+    bool AssignWorker();
     bool Tap(const std::string& _Path);
     void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
     void Steer();
@@ -85,6 +88,10 @@ private:
     bool FindSource(const std::string& _Key, engine::Vector3& _Where, float& _Stop);
     NeedCurrency* NeedNear(const engine::Vector3& _Target) const;
     bool ArrowTarget(engine::Vector3& _Target) const;
+    // Asked to upgrade a machine: the price its world button shows, while the bag lacks it.
+    bool UpgradePrice(std::string& _Key, int32_t& _Count) const;
+    // Asked to upgrade a machine (not the astronaut at the desk).
+    static bool UpgradeAsked(const std::string& _Panel);
 
     std::shared_ptr<engine::ScriptedInput> m_Input;
     Options m_Options;
@@ -112,6 +119,7 @@ private:
     std::string m_StuckMessage;
     engine::Ref<Level> m_Level;
     std::set<std::string> m_Watched;  // video offers taken on this planet
+    std::set<const void*> m_Assigned;  // resource icons given to this planet's workers
 };
 
 }  // namespace outpost::autoplay
