@@ -45,6 +45,7 @@
 #include "ui/GoalView.h"
 #include "ui/Views/DeskView.h"
 #include "ui/Views/IView.h"
+#include "ui/Views/PermaBonusView.h"
 #include "ui/Views/PermaChoiceButton.h"
 #include "ui/Views/ProgressionView.h"
 #include "ui/World/RVButtonUI.h"
@@ -295,11 +296,34 @@ bool Pilot::PickFreeCard() {
             continue;
         if (Tap(PathOf(card->m_Button->GetGameObject()))) {
             Print("picked the free permanent bonus");
+            m_PaidCardTaken = false;
             m_Input->Wait(20);
             return true;
         }
     }
+    if (PickPaidCard()) return true;
+    // The way on shows a moment after the free pick.
+    PermaBonusView* view = PermaBonusView::Instance();
+    if (!view || !Active(view->m_LoseItButton)) {
+        m_Input->Wait(10);
+        return true;
+    }
     return Tap("Screens/PermaBonusView/Panel/LoseItButton");
+}
+
+bool Pilot::PickPaidCard() {
+    if (m_PaidCardTaken) return false;
+    for (PermaChoiceButton* card : engine::Object::FindObjectsOfType<PermaChoiceButton>(false)) {
+        const bool ticket = Active(card->m_TicketIconGo);
+        if (!Pressable(card->m_Button) || Active(card->m_CheckmarkIconGo) || (!ticket && !Active(card->m_RVIconGo))) continue;
+        if (Tap(PathOf(card->m_Button->GetGameObject()))) {
+            m_PaidCardTaken = true;
+            Print(std::string("took a permanent bonus for ") + (ticket ? "a ticket" : "a video"));
+            m_Input->Wait(20);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Pilot::TapHudHints(const std::string& _Panel) {

@@ -71,6 +71,8 @@ private:
     bool HandleScreens();
     bool HandleDesk(const std::string& _Panel);
     bool PickFreeCard();
+    // After the free card: one more for a ticket or a video, once per choice; then on.
+    bool PickPaidCard();
     // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
     bool TapHudHints(const std::string& _Panel);
     bool TapWorldButtons();
@@ -119,6 +121,7 @@ private:
     std::string m_StuckMessage;
     engine::Ref<Level> m_Level;
     std::set<std::string> m_Watched;  // video offers taken on this planet
+    bool m_PaidCardTaken = false;  // in the permanent bonus choice shown now
     std::set<const void*> m_Assigned;  // resource icons given to this planet's workers
 };
 
