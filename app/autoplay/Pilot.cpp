@@ -29,6 +29,7 @@
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/Desk.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/GrindCurrency.h"
 #include "gameplay/world/Revivable.h"
@@ -278,9 +279,12 @@ bool Pilot::HandleDesk(const std::string& _Panel) {
             Print("bought the upgrade the desk offers");
             return true;
         }
+        // Come to make room: over to the selling tab.
+        if (m_MakeRoom && desk->m_ShopButton && Pressable(desk->m_ShopButton)) return Tap(PathOf(desk->m_ShopButton->GetGameObject()));
         return Tap("Screens/DeskView/UpgradePanel/CloseButton");
     }
-    if (Contains(_Panel, "sell") && Tap("Screens/DeskView/ShopPanel/SellEverythingButton")) {
+    if ((Contains(_Panel, "sell") || m_MakeRoom) && Tap("Screens/DeskView/ShopPanel/SellEverythingButton")) {
+        m_MakeRoom = false;
         Print("sold the bag at the desk");
         m_Input->Wait(30);
         return true;
@@ -309,6 +313,21 @@ bool Pilot::PickFreeCard() {
         return true;
     }
     return Tap("Screens/PermaBonusView/Panel/LoseItButton");
+}
+
+bool Pilot::MakeRoom() {
+    if (!m_MakeRoom) return false;
+    std::vector<Desk_Character*> desks = engine::Object::FindObjectsOfType<Desk_Character>(false);
+    if (desks.empty() || !desks.front()->m_DeskSpot) {
+        m_MakeRoom = false;
+        return false;
+    }
+    const Vector3 spot = desks.front()->m_DeskSpot->Position();
+    if (m_Task != Task::Pay || Flat(spot, m_Destination) > 0.5f) {
+        Print("going to the desk to make room in the bag");
+        WalkTo(spot, 0.4f, Task::Pay);
+    }
+    return true;
 }
 
 bool Pilot::PickPaidCard() {
@@ -515,7 +534,11 @@ bool Pilot::UpgradePrice(std::string& _Key, int32_t& _Count) const {
     if (!icon || price <= 0) return false;
     for (const engine::Ref<CurrencyData>& data : level->m_LevelCurrencies) {
         if (!data || data->m_Icon.Get() != icon) continue;
-        if (stack->GetCurrencyCount(data.Get()) >= price || stack->IsMaxCapacity()) return false;
+        if (stack->GetCurrencyCount(data.Get()) >= price) return false;
+        if (stack->IsMaxCapacity()) {
+            m_MakeRoom = true;
+            return false;
+        }
         _Key = data->m_SaveKey;
         _Count = price;
         return true;
@@ -604,6 +627,7 @@ void Pilot::Decide() {
             return;
         }
     }
+    if (MakeRoom()) return;
     Vector3 target;
     if (ArrowTarget(target)) {
         Vector3 spot = target;

@@ -121,6 +121,9 @@ private:
     std::string m_StuckMessage;
     engine::Ref<Level> m_Level;
     std::set<std::string> m_Watched;  // video offers taken on this planet
+    // The bag is full of what the mission does not ask for: sold at the desk to make room.
+    mutable bool m_MakeRoom = false;
+    bool MakeRoom();
     bool m_PaidCardTaken = false;  // in the permanent bonus choice shown now
     std::set<const void*> m_Assigned;  // resource icons given to this planet's workers
 };
