@@ -50,6 +50,7 @@
 #include "ui/Views/PermaChoiceButton.h"
 #include "ui/Views/ProgressionView.h"
 #include "ui/World/RVButtonUI.h"
+#include "ui/World/TextEffect.h"
 #include "ui/World/WorldBonusUI.h"
 #include "ui/World/WorldButtonUI.h"
 #include "ui/World/WorldUpgradeUI.h"
@@ -206,6 +207,7 @@ void Pilot::WatchProgress() {
         m_Level = engine::Ref<Level>(level);
         m_Watched.clear();
         m_Assigned.clear();
+        m_TooHard.clear();
     }
     GoalView* panel = SingletonMB<GoalView>::Instance();
     std::string mission = PanelText();
@@ -315,7 +317,17 @@ bool Pilot::PickFreeCard() {
     return Tap("Screens/PermaBonusView/Panel/LoseItButton");
 }
 
+bool Pilot::ShowsNeedLevel(const Vector3& _Node) const {
+    for (TextEffect* text : engine::Object::FindObjectsOfType<TextEffect>(false))
+        if (text->m_Text && Contains(text->m_Text->GetText(), "need lvl") && Flat(text->GetTransform()->Position(), _Node) < 3.0f)
+            return true;
+    return false;
+}
+
 bool Pilot::MakeRoom() {
+    // The panel says so when the bag is full.
+    const std::string panel = PanelText();
+    if (Contains(panel, "full") && Contains(panel, "sell")) m_MakeRoom = true;
     if (!m_MakeRoom) return false;
     std::vector<Desk_Character*> desks = engine::Object::FindObjectsOfType<Desk_Character>(false);
     if (desks.empty() || !desks.front()->m_DeskSpot) {
@@ -465,7 +477,10 @@ NeedCurrency* Pilot::NeedNear(const Vector3& _Target) const {
     float bestDistance = 9.0f;
     for (NeedCurrency* need : engine::Object::FindObjectsOfType<NeedCurrency>(false)) {
         if (!need->IsEnabled() || need->IsValidated()) continue;
-        const float d = Flat(need->GetTransform()->Position(), _Target);
+        float d = Flat(need->GetTransform()->Position(), _Target);
+        // The gauge of the element the arrow stands over goes before a neighbour's.
+        engine::Transform* owner = need->GetTransform()->Parent();
+        if (owner && Flat(owner->Position(), _Target) < 0.5f) d -= 100.0f;
         if (d < bestDistance) {
             bestDistance = d;
             best = need;
@@ -498,6 +513,11 @@ bool Pilot::MissingResource(std::string& _Key, int32_t& _Count) const {
     if (!ArrowTarget(target)) return false;
     NeedCurrency* need = NeedNear(target);
     if (!need) return false;
+    // Full of other things, none of what the gauge still asks for: the desk makes room.
+    bool carriesSome = false;
+    for (const NeedCurrency::Need& n : need->m_Needs)
+        if (n.m_Data && !n.IsValidated() && stack->GetCurrencyCount(n.m_Data.Get()) > 0) carriesSome = true;
+    if (!carriesSome && stack->IsMaxCapacity()) m_MakeRoom = true;
     for (const NeedCurrency::Need& n : need->m_Needs) {
         if (!n.m_Data || n.IsValidated()) continue;
         // Enough for the whole need before going to pay, unless the bag is full: one trip.
@@ -568,6 +588,8 @@ bool Pilot::FindSource(const std::string& _Key, Vector3& _Where, float& _Stop) {
     for (GrindCurrency* node : engine::Object::FindObjectsOfType<GrindCurrency>(false)) {
         if (!node->m_CurrencyData || node->m_CurrencyData->m_SaveKey != _Key) continue;
         if (!node->m_Revivable || !node->m_Revivable->IsRevived() || !node->CanBeGrinded()) continue;
+        if (std::any_of(m_TooHard.begin(), m_TooHard.end(), [&](const Vector3& _At) { return Flat(_At, node->GetTriggerPosition()) < 0.5f; }))
+            continue;
         // Near enough to swing at it: well inside the reach its size shows.
         float reach = 1.2f;
         if (engine::Collider* trigger = node->m_Trigger.Get()) {
@@ -601,6 +623,7 @@ void Pilot::Decide() {
         }
         return;
     }
+    if (MakeRoom()) return;
     std::string key;
     int32_t count = 0;
     if (MissingResource(key, count)) {
@@ -617,6 +640,11 @@ void Pilot::Decide() {
                 m_IdleSince = Now();
             } else if (Now() - m_IdleSince > 1.5) {
                 m_IdleSince = -1.0;
+                if (ShowsNeedLevel(source)) {
+                    m_TooHard.push_back(source);
+                    Print("left a node that needs a better tool");
+                    return;
+                }
                 Vector3 away = Vector3(at.x - source.x, 0.0f, at.z - source.z);
                 if (away.Magnitude() < 0.1f) away = Vector3(1.0f, 0.0f, 0.0f);
                 away = away.Normalized();
@@ -627,7 +655,7 @@ void Pilot::Decide() {
             return;
         }
     }
-    if (MakeRoom()) return;
+    if (m_MakeRoom && MakeRoom()) return;
     Vector3 target;
     if (ArrowTarget(target)) {
         Vector3 spot = target;

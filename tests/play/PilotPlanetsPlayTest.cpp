@@ -42,7 +42,7 @@ TEST_P(PilotPlanetsPlayTest, ThePilotPlaysThePlanetFromItsStartToItsTakeOff) {
     EXPECT_EQ(pilot.PlanetsFinished(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LaterPlanets, PilotPlanetsPlayTest, ::testing::Values(2),
+INSTANTIATE_TEST_SUITE_P(LaterPlanets, PilotPlanetsPlayTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int32_t>& _Info) { return "Planet" + std::to_string(_Info.param); });
 
 }  // namespace
