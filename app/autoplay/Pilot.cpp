@@ -41,6 +41,7 @@
 #include "ui/Views/IView.h"
 #include "ui/Views/PermaChoiceButton.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/Views/ShopView.h"
 #include "ui/World/RVButtonUI.h"
 #include "ui/World/WorldBonusUI.h"
 #include "ui/World/WorldButtonUI.h"
@@ -246,7 +247,8 @@ bool Pilot::HandleScreens() {
     if (ScreenShown("NoInternetView")) return Tap("Screens/NoInternetView/Panel/RetryButton");
     // Offers and the shop are closed: the pilot plays on what the planet gives.
     if (ScreenShown("IAPPopUpView")) return Tap("Screens/IAPPopUpView/CloseButton");
-    if (ScreenShown("ShopView")) return Tap("Screens/ShopView/CloseButton");
+    if (ScreenShown("ShopView")) return HandleShop();
+    if (TapShopHint()) return true;
     return TapHudHints(panel);
 }
 
@@ -293,6 +295,28 @@ bool Pilot::PickFreeCard() {
         }
     }
     return Tap("Screens/PermaBonusView/Panel/LoseItButton");
+}
+
+bool Pilot::TapShopHint() {
+    ProgressionView* hud = SingletonMB<ProgressionView>::Instance();
+    if (!hud || !hud->IsVisible() || !hud->IsInteractable() || !Active(hud->m_TutoShop) || !Pressable(hud->m_ShopButton))
+        return false;
+    if (!Tap("Screens/ProgressionView/ShopButton")) return false;
+    Print("tapped the HUD's shop button");
+    m_Input->Wait(10);
+    return true;
+}
+
+bool Pilot::HandleShop() {
+    ShopView* shop = SingletonMB<ShopView>::Instance();
+    // The hint on the daily reward: claimed, as asked.
+    if (shop && Active(shop->m_TutoArrowDailyRewardButton) && Pressable(shop->m_DailyRewardClaimButton)) {
+        if (!Tap("Screens/ShopView/ClaimButton")) return false;
+        Print("claimed the shop's free daily reward");
+        m_Input->Wait(20);
+        return true;
+    }
+    return Tap("Screens/ShopView/CloseButton");
 }
 
 bool Pilot::TapHudHints(const std::string& _Panel) {

@@ -73,6 +73,10 @@ private:
     bool PickFreeCard();
     // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
     bool TapHudHints(const std::string& _Panel);
+    // The shop: the HUD's shop button while its hint shows, then the hinted daily reward;
+    // otherwise the shop is closed.
+    bool TapShopHint();
+    bool HandleShop();
     bool TapWorldButtons();
     bool Tap(const std::string& _Path);
     void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
