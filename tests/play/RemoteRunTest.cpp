@@ -39,8 +39,10 @@ struct ChildRun {
     bool Printed(const std::string& _Text) const { return All().find(_Text) != std::string::npos; }
 };
 
-// `outpost` with these arguments over the data folder, its remote configuration at `_Host`.
-ChildRun Outpost(const std::string& _Host, const std::string& _DataDir, std::vector<std::string> _Args) {
+// `outpost` with these arguments over the data folder, its remote configuration at `_Host`,
+// with these further settings in its environment.
+ChildRun Outpost(const std::string& _Host, const std::string& _DataDir, std::vector<std::string> _Args,
+                 const std::vector<std::pair<std::string, std::string>>& _Environment = {}) {
     int pipeFd[2];
     EXPECT_EQ(::pipe(pipeFd), 0);
     const pid_t child = ::fork();
@@ -51,6 +53,7 @@ ChildRun Outpost(const std::string& _Host, const std::string& _DataDir, std::vec
         ::close(pipeFd[1]);
         ::setenv("OUTPOST_ZUZODIR_HOST", _Host.c_str(), 1);
         ::unsetenv("OUTPOST_PERSISTENT_DATA_PATH");  // the SDK keeps its caches in the data folder
+        for (const auto& [name, value] : _Environment) ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<std::string> args{OUTPOST_BINARY, "--data-dir", _DataDir};
         for (std::string& a : _Args) args.push_back(std::move(a));
         std::vector<char*> argv;
@@ -124,9 +127,15 @@ const std::string c_CacheFile = "Nuvio/ZuzoDir/remote-config-cache.json";
 
 TEST(RemoteRunTest, TheServersTunablesAndBubblePayloadShapeTheAutoplaysRunAndAreKeptForTheNextLaunch) {
     ZuzoDirTestServer server;
-    server.ScriptConfig(GeneralGroup(PlanetOneRemoteValues()));
+    Json values = PlanetOneRemoteValues();
+    // On a phone, the publisher's ad-quality key from the server starts the ad-quality SDK.
+    values["APPHARBR_SDK"] = {{"Enabled", true},          {"AndroidApiKey", "publisher-key-7"}, {"IosApiKey", ""},
+                              {"IsDebug", false},         {"MonitorRewardedAds", true},        {"MonitorInterstitialAds", true},
+                              {"MonitorBannerAds", true}};
+    server.ScriptConfig(GeneralGroup(values));
     TempDir data;
-    const ChildRun run = Outpost(server.Host(), data.Path(), {"--autoplay", "--until-mission", "3", "--seed", "5"});
+    const ChildRun run = Outpost(server.Host(), data.Path(), {"--autoplay", "--until-mission", "3", "--seed", "5"},
+                                 {{"OUTPOST_DEVICE_PROFILE", "android"}});
     ASSERT_EQ(run.status, 0) << run.All();
     EXPECT_GE(server.ConfigRequestCount(), 1u);
 
@@ -136,6 +145,7 @@ TEST(RemoteRunTest, TheServersTunablesAndBubblePayloadShapeTheAutoplaysRunAndAre
     EXPECT_EQ(SavedInt(data.Path(), c_FirstBubbleCount, SaveManager::c_LevelFile), 15);
     EXPECT_EQ(SavedInt(data.Path(), c_FirstBubbleGiven, SaveManager::c_LevelFile), 15);
     EXPECT_TRUE(run.Printed("TARGET_FRAMERATE = 30")) << run.All();
+    EXPECT_NE(Bytes(data / "outpost.log").find("AppHarbr initialization completed successfully!"), std::string::npos);
     EXPECT_EQ(Problems(data.Path()), std::vector<std::string>{});
 
     // The answer is stored with the game's data for the next launch.
