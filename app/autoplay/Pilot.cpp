@@ -49,6 +49,7 @@
 #include "ui/Views/PermaBonusView.h"
 #include "ui/Views/PermaChoiceButton.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/Views/ShopView.h"
 #include "ui/World/RVButtonUI.h"
 #include "ui/World/TextEffect.h"
 #include "ui/World/WorldBonusUI.h"
@@ -257,7 +258,8 @@ bool Pilot::HandleScreens() {
     if (ScreenShown("NoInternetView")) return Tap("Screens/NoInternetView/Panel/RetryButton");
     // Offers and the shop are closed: the pilot plays on what the planet gives.
     if (ScreenShown("IAPPopUpView")) return Tap("Screens/IAPPopUpView/CloseButton");
-    if (ScreenShown("ShopView")) return Tap("Screens/ShopView/CloseButton");
+    if (ScreenShown("ShopView")) return HandleShop();
+    if (TapShopHint()) return true;
     return TapHudHints(panel);
 }
 
@@ -340,6 +342,28 @@ bool Pilot::MakeRoom() {
         WalkTo(spot, 0.4f, Task::Pay);
     }
     return true;
+}
+
+bool Pilot::TapShopHint() {
+    ProgressionView* hud = SingletonMB<ProgressionView>::Instance();
+    if (!hud || !hud->IsVisible() || !hud->IsInteractable() || !Active(hud->m_TutoShop) || !Pressable(hud->m_ShopButton))
+        return false;
+    if (!Tap("Screens/ProgressionView/ShopButton")) return false;
+    Print("tapped the HUD's shop button");
+    m_Input->Wait(10);
+    return true;
+}
+
+bool Pilot::HandleShop() {
+    ShopView* shop = SingletonMB<ShopView>::Instance();
+    // The hint on the daily reward: claimed, as asked.
+    if (shop && Active(shop->m_TutoArrowDailyRewardButton) && Pressable(shop->m_DailyRewardClaimButton)) {
+        if (!Tap("Screens/ShopView/ClaimButton")) return false;
+        Print("claimed the shop's free daily reward");
+        m_Input->Wait(20);
+        return true;
+    }
+    return Tap("Screens/ShopView/CloseButton");
 }
 
 bool Pilot::PickPaidCard() {

@@ -76,6 +76,10 @@ private:
     bool PickPaidCard();
     // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
     bool TapHudHints(const std::string& _Panel);
+    // The shop: the HUD's shop button while its hint shows, then the hinted daily reward;
+    // otherwise the shop is closed.
+    bool TapShopHint();
+    bool HandleShop();
     bool TapWorldButtons();
     // Asked to give a HUB worker a resource: a resource of its house's panel, one no other
     // worker has been given yet when there is one.
