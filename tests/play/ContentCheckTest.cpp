@@ -258,6 +258,9 @@ TEST_F(ContentCheckTest, EveryMissionChainCanBeCompleted) {
         ASSERT_TRUE(level->m_PlayerSpot);
         const std::string levelName = level->GetGameObject()->Name();
         ASSERT_FALSE(level->m_GoalSteps.empty()) << levelName;
+        // Mission numbers across planets count each planet's missions from its data.
+        ASSERT_NE(Game()->GetLevelData(), nullptr) << levelName;
+        EXPECT_EQ(Game()->GetLevelData()->GetGoalStepCount(), static_cast<int32_t>(level->m_GoalSteps.size())) << levelName;
         std::set<engine::GameObject*> opened;  // elements of the steps done so far
         std::set<engine::GameObject*> targeted;
         for (const engine::Ref<GoalStep>& step : level->m_GoalSteps)
