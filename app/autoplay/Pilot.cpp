@@ -627,6 +627,11 @@ bool Pilot::FindSource(const std::string& _Key, Vector3& _Where, float& _Stop) {
         if (!machine->IsGenerating() || machine->m_Count <= 0) continue;
         consider(machine->GetTransform()->Position(), 0.3f);
     }
+    if (found) return true;
+    // Nothing to take now: wait at a machine that makes it.
+    for (GenerateCurrency* machine : engine::Object::FindObjectsOfType<GenerateCurrency>(false))
+        if (machine->m_CurrencyData && machine->m_CurrencyData->m_SaveKey == _Key && machine->IsGenerating())
+            consider(machine->GetTransform()->Position(), 0.3f);
     return found;
 }
 
