@@ -257,6 +257,8 @@ void SdkStartup::Shutdown() {
         logging->Shutdown();  // the last push still reaches the log exporter
     }
     if (telemetry) telemetry->Stop();
+    // A fetch still running stores nothing once the SDK is shut down.
+    if (auto zuzoDir = ZuzoDir::ZuzoDirService::Instance()) zuzoDir->Stop();
     if (Configuration::Config::Service()) Configuration::Config::Deinitialize();
     ZuzoDir::ZuzoDirService::SetInstance(nullptr);
     // The next start-up discovers its providers anew.
