@@ -14,6 +14,7 @@
 #include "framework/Save/SaveManager.h"
 #include "platform/io/Files.h"
 #include "platform/save/SaveFileStore.h"
+#include "platform/store/ScriptablePurchaseStore.h"
 #include "sdk/foundation/Orbix/Analytics.h"
 #include "sdk/foundation/Orbix/Internal/Analytics/AnalyticsCore.h"
 #include "support/game/GameSceneFixture.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         m_Input = PhoneTouches();
+        // The shop comes up on its own, as in `outpost`.
+        m_PurchaseStore->SetInitializeOutcome(platform::ScriptablePurchaseStore::InitializeOutcome::Succeed);
         RemoteReady();
     }
     void TearDown() override {
@@ -70,28 +73,30 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOnesFirstMissionsInOrderWithTheirSav
     engine::LogCapture log;
     outpost::autoplay::Pilot::Options options;
     options.seed = 7;
-    // The tutorial's six steps and the first bubble are missions 1 to 7: mission 10 follows
+    // The tutorial's seven steps and the first bubble are missions 1 to 8: mission 11 follows
     // the planet's third mission.
-    options.untilMission = 10;
+    options.untilMission = 11;
     Play(options, 1500.0);
     ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
     ASSERT_TRUE(m_Pilot->ReachedMission()) << "mission " << m_Pilot->MissionNumber();
     // Each mission began and ended once, in order, and the next one began.
     std::vector<std::string> expected;
-    for (int32_t mission = 1; mission < 10; ++mission) {
+    for (int32_t mission = 1; mission < 11; ++mission) {
         expected.push_back("start " + std::to_string(mission));
         expected.push_back("end " + std::to_string(mission));
     }
-    expected.push_back("start 10");
+    expected.push_back("start 11");
     EXPECT_EQ(Progression(), expected);
     // What was paid reaches the disk when the game goes to the background.
     Save()->OnApplicationPause(true);
     for (const char* goal : {"Goal_Tuto1_LearnToMove", "Goal_Mission1_InflateNorth", "Goal_Tuto3_ZoomOut", "Goal_Tuto4_OpenMiniMap",
                              "Goal_Tuto5_GoToDesk", "Goal_Tuto6_UpgradeSpeed", "Goal_Tuto7_KillGuards",
-                             "Goal_Mission2_InflateEast", "Goal_Mission3_RepairBarrage"}) {
+                             "Goal_Tuto8_GetFreeReward", "Goal_Mission2_InflateEast", "Goal_Mission3_RepairBarrage"}) {
         auto reached = Disk(SaveManager::c_LevelFile, goal);
         EXPECT_TRUE(reached && reached->Get<bool>()) << goal;
     }
+    // The free reward was claimed in the shop, by the taps its hints asked for.
+    EXPECT_EQ(Save()->GetDailyRewardIndex(), 1);
     EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{});
 }
 
