@@ -212,6 +212,8 @@ platform::Task<void> SdkStartup::RunSecondPhase(SdkStartupOptions options) {
             RavuvEvora::Tarsk::ZuzoDirRemoteLayer::SetInstance(layer);
         }
         co_await layer->Initialize();
+        // Shut down while the first fetch ran: nothing more starts.
+        if (zuzoDir->Stopped()) co_return;
         StartRefreshRelay(zuzoDir, options);
     } else {
         RavuvEvora::Tarsk::RemoteLayerDriver::CompleteFirstUpdate(options.RemoteVariables);

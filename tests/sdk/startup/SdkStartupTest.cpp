@@ -424,7 +424,10 @@ TEST_F(SdkStartupTest, NothingIsWrittenToThePersistentFolderAfterShutdown) {
         std::this_thread::sleep_for(600ms);
         Pump();
         EXPECT_FALSE(fs::exists(m_Persistent.Path())) << "written after Shutdown";
-        std::this_thread::sleep_for(100ms);
-        Pump();
+        // Nor does the rest of the start-up go on once the fetch has ended.
+        EXPECT_TRUE(second.IsCompleted());
+        EXPECT_EQ(SdkStartup::InstalledAdverts(), nullptr);
+        EXPECT_EQ(m_Log.Count("The adverts need the configuration service"), 0u);
+        RavuvEvora::Tarsk::Config::Reset();
     }
 }
