@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
+#include "engine/Vector2.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshPath.h"
@@ -32,8 +33,10 @@
 #include "gameplay/player/Combat/Enemy.h"
 #include "gameplay/player/CurrencyZone.h"
 #include "gameplay/player/HoldCurrencies.h"
+#include "gameplay/player/NeedCurrency.h"
 #include "gameplay/world/BubbleSpot.h"
 #include "gameplay/world/GenerateCurrency.h"
+#include "gameplay/world/GrindCurrency.h"
 #include "gameplay/world/HUB.h"
 #include "gameplay/world/Revivable.h"
 #include "gameplay/world/Revivable_Exploitable.h"
@@ -303,3 +306,34 @@ TEST_F(ContentCheckTest, EveryMissionChainCanBeCompleted) {
 }
 
 }  // namespace
+
+// The spots a player pays at and the nodes it harvests can be stood in: the walkable ground
+// nearest each one lies inside its trigger (a need or a pond out over the edge of the ground
+// can never be reached, whatever the path).
+TEST_F(ContentCheckTest, EveryNeedSpotAndNodeCanBeStoodIn) {
+    RemoteReady();
+    StartPlanet(1);
+    const int32_t planets = PlanetCount();
+    for (int32_t planet = 1; planet <= planets; ++planet) {
+        if (planet > 1) {
+            NewStore();
+            StartPlanet(planet);
+        }
+        const std::string levelName = SingletonMB<Level>::Instance()->GetGameObject()->Name();
+        auto check = [&](engine::Collider* _Trigger, const std::string& _Name) {
+            if (!_Trigger) return;
+            const engine::Bounds bounds = _Trigger->GetBounds();
+            const engine::Vector3 at = bounds.center;
+            const float reach = std::max(bounds.extents.x, bounds.extents.z);
+            engine::NavMeshHit hit;
+            ASSERT_TRUE(engine::NavMesh::SamplePosition(at, hit, 20.0f, engine::NavMesh::AllAreas)) << levelName << ": " << _Name;
+            const float gap = engine::Vector2(hit.position.x - at.x, hit.position.z - at.z).Magnitude();
+            EXPECT_LE(gap, reach) << levelName << ": " << _Name << " at (" << at.x << ", " << at.z << ") is " << gap
+                                  << " from the ground, its trigger reaches " << reach;
+        };
+        for (NeedCurrency* need : engine::Object::FindObjectsOfType<NeedCurrency>(true))
+            check(need->GetGameObject()->GetComponent<engine::Collider>(), need->GetGameObject()->Name());
+        for (GrindCurrency* node : engine::Object::FindObjectsOfType<GrindCurrency>(true))
+            check(node->m_Trigger.Get(), node->GetGameObject()->Name());
+    }
+}
