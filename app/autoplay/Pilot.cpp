@@ -529,7 +529,13 @@ bool Pilot::MissingResource(std::string& _Key, int32_t& _Count) const {
             for (const engine::Ref<CurrencyData>& data : SingletonMB<Level>::Instance()->m_LevelCurrencies)
                 if (data && data->m_SaveKey == key && stack->GetCurrencyCount(data.Get()) >= count) return false;
         }
-        return !stack->IsMaxCapacity();
+        // Full of other things, none of this: the desk makes room.
+        if (stack->IsMaxCapacity()) {
+            for (const engine::Ref<CurrencyData>& data : SingletonMB<Level>::Instance()->m_LevelCurrencies)
+                if (data && data->m_SaveKey == key && stack->GetCurrencyCount(data.Get()) == 0) m_MakeRoom = true;
+            return false;
+        }
+        return true;
     }
     if (UpgradeAsked(panel)) return UpgradePrice(_Key, _Count);
     // A payment: the need gauge near the arrow shows what is still missing.

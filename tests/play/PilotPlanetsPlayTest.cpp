@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/Pilot.h"
 #include "engine/Input/ScriptedInput.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
+#include "monetisation/Bonus/BonusSpot.h"
 #include "platform/save/SaveFileStore.h"
 #include "support/game/GameSceneFixture.h"
 
@@ -40,6 +42,19 @@ TEST_P(PilotPlanetsPlayTest, ThePilotPlaysThePlanetFromItsStartToItsTakeOff) {
     }
     ASSERT_FALSE(pilot.Stuck()) << pilot.StuckMessage();
     EXPECT_EQ(pilot.PlanetsFinished(), 1);
+}
+
+// The designer's bonus spots stand inside the planet's first living area: each shows its
+// pickup from the start.
+TEST_P(PilotPlanetsPlayTest, EveryBonusSpotShowsItsPickupFromTheStart) {
+    StartPlanet(GetParam());
+    Seconds(1.0);
+    std::vector<BonusSpot*> spots = engine::Object::FindObjectsOfType<BonusSpot>(true);
+    ASSERT_FALSE(spots.empty());
+    for (BonusSpot* spot : spots) {
+        EXPECT_TRUE(spot->IsRevived()) << spot->GetGameObject()->Name();
+        EXPECT_NE(spot->GetBonus(), nullptr) << spot->GetGameObject()->Name();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LaterPlanets, PilotPlanetsPlayTest, ::testing::Values(2, 3),
