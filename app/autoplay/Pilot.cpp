@@ -319,6 +319,10 @@ bool Pilot::PickFreeCard() {
     return Tap("Screens/PermaBonusView/Panel/LoseItButton");
 }
 
+bool Pilot::Unreachable(const Vector3& _At) const {
+    return std::any_of(m_TooHard.begin(), m_TooHard.end(), [&](const Vector3& _Left) { return Flat(_Left, _At) < 0.5f; });
+}
+
 bool Pilot::ShowsNeedLevel(const Vector3& _Node) const {
     for (TextEffect* text : engine::Object::FindObjectsOfType<TextEffect>(false))
         if (text->m_Text && Contains(text->m_Text->GetText(), "need lvl") && Flat(text->GetTransform()->Position(), _Node) < 3.0f)
@@ -612,14 +616,13 @@ bool Pilot::FindSource(const std::string& _Key, Vector3& _Where, float& _Stop) {
     };
     // Loose items first: they are on the way.
     for (Currency* item : engine::Object::FindObjectsOfType<Currency>(false))
-        if (!item->IsCollected() && item->m_CurrencyData && item->m_CurrencyData->m_SaveKey == _Key)
+        if (!item->IsCollected() && item->m_CurrencyData && item->m_CurrencyData->m_SaveKey == _Key && !Unreachable(item->GetTransform()->Position()))
             consider(item->GetTransform()->Position(), 0.2f);
     if (found && best < 6.0f) return true;
     for (GrindCurrency* node : engine::Object::FindObjectsOfType<GrindCurrency>(false)) {
         if (!node->m_CurrencyData || node->m_CurrencyData->m_SaveKey != _Key) continue;
         if (!node->m_Revivable || !node->m_Revivable->IsRevived() || !node->CanBeGrinded()) continue;
-        if (std::any_of(m_TooHard.begin(), m_TooHard.end(), [&](const Vector3& _At) { return Flat(_At, node->GetTriggerPosition()) < 0.5f; }))
-            continue;
+        if (Unreachable(node->GetTriggerPosition())) continue;
         // Near enough to swing at it: well inside the reach its size shows.
         float reach = 1.2f;
         if (engine::Collider* trigger = node->m_Trigger.Get()) {
@@ -678,6 +681,11 @@ void Pilot::Decide() {
                 if (ShowsNeedLevel(source)) {
                     m_TooHard.push_back(source);
                     Print("left a node that needs a better tool");
+                    return;
+                }
+                // An item stood on that does not come into the bag (one lying in a drop zone): left there.
+                if (stop < 0.25f) {
+                    m_TooHard.push_back(source);
                     return;
                 }
                 Vector3 away = Vector3(at.x - source.x, 0.0f, at.z - source.z);

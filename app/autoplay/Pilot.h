@@ -128,9 +128,11 @@ private:
     std::set<std::string> m_Watched;  // video offers taken on this planet
     // The bag is full of what the mission does not ask for: sold at the desk to make room.
     mutable bool m_MakeRoom = false;
-    // Nodes that showed the tool level they need over them: left alone on this planet.
+    // Nodes that showed the tool level they need over them, and items that did not come into
+    // the bag when stood on: left alone on this planet.
     std::vector<engine::Vector3> m_TooHard;
     bool ShowsNeedLevel(const engine::Vector3& _Node) const;
+    bool Unreachable(const engine::Vector3& _At) const;
     bool MakeRoom();
     bool m_PaidCardTaken = false;  // in the permanent bonus choice shown now
     std::set<const void*> m_Assigned;  // resource icons given to this planet's workers

@@ -31,7 +31,7 @@ TEST_P(PilotPlanetsPlayTest, ThePilotPlaysThePlanetFromItsStartToItsTakeOff) {
     Store().Save("Grinding", platform::SaveValue(1), SaveManager::c_PlayerFile);
     StartPlanet(planet);
     outpost::autoplay::Pilot::Options options;
-    options.seed = 11;
+    options.seed = std::getenv("PILOT_SEED") ? static_cast<uint32_t>(std::atoi(std::getenv("PILOT_SEED"))) : 11u;
     options.out = std::getenv("PILOT_TRACE") ? stdout : nullptr;
     options.trace = std::getenv("PILOT_TRACE") != nullptr;
     outpost::autoplay::Pilot pilot(m_Input, options);
