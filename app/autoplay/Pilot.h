@@ -70,10 +70,20 @@ private:
     void Decide();
     bool HandleScreens();
     bool HandleDesk(const std::string& _Panel);
+    // A node that floated "NEED LVL…" over itself: the tool is bought at the desk, as a player would.
+    void WatchToolLevel();
+    bool GoUpgradeTool();
+    // Asked to sell (a money goal, a full bag's hint): fill the bag at the nodes, sell it at the desk.
+    bool EarnBySelling(const std::string& _Panel);
+    bool WalkToDesk();
+    int32_t SellableInBag() const;
+    bool BuyToolAtDesk();
     bool PickFreeCard();
     // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
     bool TapHudHints(const std::string& _Panel);
     bool TapWorldButtons();
+    // A paid bubble's or repair's timer: its button cuts the wait for a video, then opens it.
+    bool TapTimerButtons();
     bool Tap(const std::string& _Path);
     void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
     void Steer();
@@ -112,6 +122,14 @@ private:
     std::string m_StuckMessage;
     engine::Ref<Level> m_Level;
     std::set<std::string> m_Watched;  // video offers taken on this planet
+    // The resource whose nodes asked for a better tool ("" once bought), and those the wallet
+    // could not yet pay the tool for (left alone until the mission changes).
+    std::string m_ToolFor;
+    std::set<std::string> m_ToolLocked;
+    int32_t m_ToolTaps = 0;          // taps on the desk's tool row for this trip
+    std::string m_ToolLevelBefore;   // the level the row read before the tap
+    double m_AtDeskSince = -1.0;  // since when the astronaut has stood at the desk's spot
+    bool m_Selling = false;  // on the way to the desk with a bag to sell
 };
 
 }  // namespace outpost::autoplay
