@@ -33,18 +33,30 @@
 #include "gameplay/world/Desk.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/GrindCurrency.h"
+#include "gameplay/world/HUB_Worker.h"
 #include "gameplay/world/Revivable.h"
+#include "gameplay/world/Revivable_Worker.h"
+#include "gameplay/world/Revivable_HUBWorkerHouse.h"
 #include "platform/ads/MediationPlugin.h"
 #include "platform/ads/ScriptableMediationPlugin.h"
+#include "ui/AffectationButton.h"
+#include "ui/AffectationUI.h"
 #include "ui/CurrencyLine.h"
+#include "engine/UI/EventSystem.h"
+#include "engine/UI/PointerEventData.h"
+#include "engine/UI/RaycastResult.h"
 #include "ui/Desk/UpgradeButton.h"
 #include "ui/GoalView.h"
 #include "ui/Views/DeskView.h"
 #include "ui/Views/IView.h"
+#include "ui/Views/PermaBonusView.h"
 #include "ui/Views/PermaChoiceButton.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/Views/ShopView.h"
 #include "ui/World/RVButtonUI.h"
 #include "ui/World/TextEffect.h"
+#include "gameplay/world/BubbleSpot.h"
+#include "ui/World/BubbleSpotTimer.h"
 #include "ui/World/WorldTimerWidget.h"
 #include "ui/World/WorldBonusUI.h"
 #include "ui/World/WorldButtonUI.h"
@@ -136,12 +148,12 @@ bool CollectAsk(const std::string& _Panel, std::string& _Key, int32_t& _Count) {
     return _Count > 0;
 }
 
-// An item lying free on the ground: one being carried (by a worker, on a belt) shows no base
-// and cannot be walked into.
+// An item the astronaut can walk to: not taken, and not in a worker's hands (it walks away).
 bool Pickable(Currency* _Item) {
-    if (_Item->IsCollected() || _Item->m_IsPassive) return false;
-    engine::Collider* trigger = _Item->m_Trigger.Get();
-    return !trigger || (trigger->Enabled() && trigger->GetGameObject()->ActiveInHierarchy());
+    if (_Item->IsCollected()) return false;
+    for (engine::Transform* at = _Item->GetTransform()->Parent(); at; at = at->Parent())
+        if (at->GetGameObject()->GetComponent<Revivable_Worker>() || at->GetGameObject()->GetComponent<HUB_Worker>()) return false;
+    return true;
 }
 
 }  // namespace
@@ -210,6 +222,7 @@ void Pilot::WatchProgress() {
     if (level != m_Level.Get()) {  // a new planet: its offers are new
         m_Level = engine::Ref<Level>(level);
         m_Watched.clear();
+        m_Assigned.clear();
     }
     GoalView* panel = SingletonMB<GoalView>::Instance();
     std::string mission = PanelText();
@@ -223,6 +236,15 @@ void Pilot::WatchProgress() {
         m_Mission = mission;
         m_MissionSince = Now();
         m_ToolLocked.clear();  // more in the wallet now, perhaps
+    }
+    // A countdown the player sees run is the game moving on (a paid bubble's wait).
+    std::string timers;
+    for (WorldTimerWidget* timer : engine::Object::FindObjectsOfType<WorldTimerWidget>(false))
+        if (timer->GetGameObject()->ActiveInHierarchy() && Active(timer->m_TimerContainer) && timer->m_Timer)
+            timers += timer->m_Timer->GetText() + ";";
+    if (timers != m_Timers) {
+        if (!timers.empty()) m_MissionSince = Now();
+        m_Timers = timers;
     }
     const bool waiting = phase == static_cast<int32_t>(GamePhase::GAME) || phase == static_cast<int32_t>(GamePhase::WAITING_TO_LAUNCH);
     if (waiting && Now() - m_MissionSince > m_Options.stuckSeconds) {
@@ -260,7 +282,8 @@ bool Pilot::HandleScreens() {
     if (ScreenShown("NoInternetView")) return Tap("Screens/NoInternetView/Panel/RetryButton");
     // Offers and the shop are closed: the pilot plays on what the planet gives.
     if (ScreenShown("IAPPopUpView")) return Tap("Screens/IAPPopUpView/CloseButton");
-    if (ScreenShown("ShopView")) return Tap("Screens/ShopView/CloseButton");
+    if (ScreenShown("ShopView")) return HandleShop();
+    if (TapShopHint()) return true;
     return TapHudHints(panel);
 }
 
@@ -286,13 +309,13 @@ bool Pilot::HandleDesk(const std::string& _Panel) {
             return true;
         }
         // Come to sell: the desk opens on its upgrades, the shop is the other tab.
-        if (Contains(_Panel, "sell") && SellableInBag() > 0 && Tap("Screens/DeskView/ShopTab")) {
+        if ((Contains(_Panel, "sell") || m_Selling) && SellableInBag() > 0 && Tap("Screens/DeskView/ShopTab")) {
             m_Input->Wait(10);
             return true;
         }
         return Tap("Screens/DeskView/UpgradePanel/CloseButton");
     }
-    if (Contains(_Panel, "sell") && SellableInBag() > 0 && Tap("Screens/DeskView/ShopPanel/SellEverythingButton")) {
+    if ((Contains(_Panel, "sell") || m_Selling) && SellableInBag() > 0 && Tap("Screens/DeskView/ShopPanel/SellEverythingButton")) {
         Print("sold the bag at the desk");
         m_Input->Wait(30);
         return true;
@@ -373,10 +396,15 @@ int32_t Pilot::SellableInBag() const {
 }
 
 bool Pilot::EarnBySelling(const std::string& _Panel) {
-    if (!Contains(_Panel, "sell")) return false;
     Player* player = Astronaut();
     PlayerStack* stack = player ? player->m_Stack.Get() : nullptr;
     if (!stack) return false;
+    // A full bag (the HUD shows it) takes nothing more in: what it holds is sold first.
+    const bool full = stack->IsMaxCapacity() && (Contains(_Panel, "collect") || Contains(_Panel, "pick up"));
+    if (!Contains(_Panel, "sell") && !full) {
+        m_Selling = false;
+        return false;
+    }
     const int32_t sellable = SellableInBag();
     // The nearest node of anything the desk buys, while the bag has room.
     Vector3 source;
@@ -398,7 +426,7 @@ bool Pilot::EarnBySelling(const std::string& _Panel) {
         }
     }
     // A hint that the bag is full (no money goal): what it holds goes to the desk now.
-    const bool hint = !Contains(_Panel, "earn");
+    const bool hint = !Contains(_Panel, "earn") || full;
     if (hint && sellable == 0) return false;
     if (stack->IsMaxCapacity() || hint || (!found && sellable > 0)) {
         if (!m_Selling) Print("the bag goes to the desk to be sold");
@@ -459,11 +487,56 @@ bool Pilot::PickFreeCard() {
             continue;
         if (Tap(PathOf(card->m_Button->GetGameObject()))) {
             Print("picked the free permanent bonus");
+            m_PaidCardTaken = false;
             m_Input->Wait(20);
             return true;
         }
     }
+    if (PickPaidCard()) return true;
+    // The way on shows a moment after the free pick.
+    PermaBonusView* view = PermaBonusView::Instance();
+    if (!view || !Active(view->m_LoseItButton)) {
+        m_Input->Wait(10);
+        return true;
+    }
     return Tap("Screens/PermaBonusView/Panel/LoseItButton");
+}
+
+bool Pilot::TapShopHint() {
+    ProgressionView* hud = SingletonMB<ProgressionView>::Instance();
+    if (!hud || !hud->IsVisible() || !hud->IsInteractable() || !Active(hud->m_TutoShop) || !Pressable(hud->m_ShopButton))
+        return false;
+    if (!Tap("Screens/ProgressionView/ShopButton")) return false;
+    Print("tapped the HUD's shop button");
+    m_Input->Wait(10);
+    return true;
+}
+
+bool Pilot::HandleShop() {
+    ShopView* shop = SingletonMB<ShopView>::Instance();
+    // The hint on the daily reward: claimed, as asked.
+    if (shop && Active(shop->m_TutoArrowDailyRewardButton) && Pressable(shop->m_DailyRewardClaimButton)) {
+        if (!Tap("Screens/ShopView/ClaimButton")) return false;
+        Print("claimed the shop's free daily reward");
+        m_Input->Wait(20);
+        return true;
+    }
+    return Tap("Screens/ShopView/CloseButton");
+}
+
+bool Pilot::PickPaidCard() {
+    if (m_PaidCardTaken) return false;
+    for (PermaChoiceButton* card : engine::Object::FindObjectsOfType<PermaChoiceButton>(false)) {
+        const bool ticket = Active(card->m_TicketIconGo);
+        if (!Pressable(card->m_Button) || Active(card->m_CheckmarkIconGo) || (!ticket && !Active(card->m_RVIconGo))) continue;
+        if (Tap(PathOf(card->m_Button->GetGameObject()))) {
+            m_PaidCardTaken = true;
+            Print(std::string("took a permanent bonus for ") + (ticket ? "a ticket" : "a video"));
+            m_Input->Wait(20);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Pilot::TapHudHints(const std::string& _Panel) {
@@ -513,10 +586,76 @@ bool Pilot::TapTimerButtons() {
         if (!timer->GetGameObject()->ActiveInHierarchy() || !Active(timer->m_Container)) continue;
         if (!Pressable(timer->m_InflateButton)) continue;
         const bool video = Active(timer->m_RVIcon);
+        // Its button opens the bubble once the wait is over; while an advert loads it offers nothing.
+        BubbleSpotTimer* bubble = dynamic_cast<BubbleSpotTimer*>(timer);
+        const bool open = bubble && Active(bubble->m_ButtonExpend);
+        if (!video && !Active(timer->m_RVTicketIcon) && !open) continue;
+        // A cut for a video is taken once per timer and planet: if none comes, the wait is sat out.
+        if (video || Active(timer->m_RVTicketIcon)) {
+            const std::string key = PathOf(timer->GetGameObject()) + "#cut";
+            if (m_Watched.count(key)) continue;
+            m_Watched.insert(key);
+        }
         if (!Tap(PathOf(timer->m_InflateButton->GetGameObject()))) continue;
         Print(std::string("tapped a timer's button (") + (video ? "a video cuts the wait" : Active(timer->m_RVTicketIcon) ? "a ticket cuts the wait" : "open it") + ")");
         m_Input->Wait(30);
         return true;
+    }
+    return false;
+}
+
+// Whether a finger at this point lands on the object (or a part of it) before anything else.
+static bool OnTop(engine::GameObject* _Object, const Vector2& _At) {
+    engine::UI::EventSystem* events = engine::UI::EventSystem::Current();
+    if (!events) return true;
+    engine::UI::PointerEventData data;
+    data.position = _At;
+    std::vector<engine::UI::RaycastResult> hits;
+    events->RaycastAll(data, hits);
+    if (hits.empty()) return false;
+    for (engine::Transform* at = hits.front().gameObject ? hits.front().gameObject->GetTransform() : nullptr; at; at = at->Parent())
+        if (at->GetGameObject() == _Object) return true;
+    return false;
+}
+
+bool Pilot::AssignWorker() {
+    const std::string panel = PanelText();
+    if (!Contains(panel, "worker") || (!Contains(panel, "give") && !Contains(panel, "assign"))) return false;
+    for (AffectationUI* ui : engine::Object::FindObjectsOfType<AffectationUI>(false)) {
+        if (!ui->IsShown() || !ui->m_Group || ui->m_Group->Alpha() < 0.99f) continue;
+        AffectationButton* pick = nullptr;
+        bool given = false;
+        for (const engine::Ref<AffectationButton>& button : ui->m_Buttons) {
+            if (!button || !Pressable(button->m_Button)) continue;
+            given = given || button->IsSelected();
+            const void* icon = button->m_Icon ? button->m_Icon->GetSprite() : nullptr;
+            if (!pick || (m_Assigned.count(pick->m_Icon ? pick->m_Icon->GetSprite() : nullptr) && !m_Assigned.count(icon)))
+                pick = button.Get();
+        }
+        if (given || !pick) continue;
+        // The panel's buttons share their names: the finger goes where this one shows.
+        engine::Rect rect;
+        if (!engine::UI::UIInspector::ScreenRect(pick->m_Button->GetGameObject(), rect)) continue;
+        if (!OnTop(pick->m_Button->GetGameObject(), rect.Center())) {
+            // Under another screen's part (the mission panel at the top): a step further, so
+            // the view brings the house down the screen.
+            MainCamera* camera = SingletonMB<MainCamera>::Instance();
+            Revivable_HUBWorkerHouse* house = ui->m_House.Get();
+            if (!camera || !camera->m_Camera || !house || m_Task == Task::Walk) return m_Task == Task::Walk;
+            Vector3 ahead = camera->m_Camera->GetTransform()->Forward();
+            ahead.y = 0.0f;
+            if (ahead.Magnitude() < 1e-3f) return false;
+            WalkTo(house->GetTransform()->Position() + ahead.Normalized() * 1.5f, 0.3f, Task::Walk);
+            return true;
+        }
+        {
+            if (m_FingerDown) Release();
+            m_Input->TapAt({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+            m_Assigned.insert(pick->m_Icon ? pick->m_Icon->GetSprite() : nullptr);
+            Print("gave the worker a resource");
+            m_Input->Wait(20);
+            return true;
+        }
     }
     return false;
 }
@@ -570,6 +709,7 @@ bool Pilot::MissingResource(std::string& _Key, int32_t& _Count) const {
         }
         return !stack->IsMaxCapacity();
     }
+    if (UpgradeAsked(panel)) return UpgradePrice(_Key, _Count);
     // A payment: the need gauge near the arrow shows what is still missing.
     Vector3 target;
     if (!ArrowTarget(target)) return false;
@@ -584,6 +724,37 @@ bool Pilot::MissingResource(std::string& _Key, int32_t& _Count) const {
             _Count = n.GetRemCount();
             return true;
         }
+    }
+    return false;
+}
+
+bool Pilot::UpgradeAsked(const std::string& _Panel) { return Contains(_Panel, "upgrade") && !Contains(_Panel, "desk"); }
+
+bool Pilot::UpgradePrice(std::string& _Key, int32_t& _Count) const {
+    Vector3 target;
+    PlayerStack* stack = Astronaut() ? Astronaut()->m_Stack.Get() : nullptr;
+    Level* level = SingletonMB<Level>::Instance();
+    if (!stack || !level || !ArrowTarget(target)) return false;
+    // The button over the machine the arrow points at, as last seen standing at it.
+    WorldUpgradeUI* button = nullptr;
+    float best = 8.0f;
+    for (WorldUpgradeUI* ui : engine::Object::FindObjectsOfType<WorldUpgradeUI>(true)) {
+        const float d = Flat(ui->GetTransform()->Position(), target);
+        if (d < best) {
+            best = d;
+            button = ui;
+        }
+    }
+    if (!button || !button->m_CurrencyIcon || !button->m_CurrencyPrice) return false;
+    engine::Sprite* icon = button->m_CurrencyIcon->GetSprite();
+    const int32_t price = std::atoi(button->m_CurrencyPrice->GetText().c_str());
+    if (!icon || price <= 0) return false;
+    for (const engine::Ref<CurrencyData>& data : level->m_LevelCurrencies) {
+        if (!data || data->m_Icon.Get() != icon) continue;
+        if (stack->GetCurrencyCount(data.Get()) >= price || stack->IsMaxCapacity()) return false;
+        _Key = data->m_SaveKey;
+        _Count = price;
+        return true;
     }
     return false;
 }
@@ -630,6 +801,7 @@ bool Pilot::FindSource(const std::string& _Key, Vector3& _Where, float& _Stop) {
 void Pilot::Decide() {
     if (HandleScreens()) return;
     if (TapWorldButtons()) return;
+    if (AssignWorker()) return;
     if (TapTimerButtons()) return;
     if (GoUpgradeTool()) return;
     if (EarnBySelling(PanelText())) return;
@@ -675,7 +847,7 @@ void Pilot::Decide() {
     Vector3 target;
     if (ArrowTarget(target)) {
         Vector3 spot = target;
-        if (NeedCurrency* need = NeedNear(target)) spot = need->GetTransform()->Position();
+        if (NeedCurrency* need = UpgradeAsked(PanelText()) ? nullptr : NeedNear(target)) spot = need->GetTransform()->Position();
         if (Flat(at, spot) > 0.6f) {
             if (m_Task != Task::Pay || Flat(spot, m_Destination) > 0.5f) WalkTo(spot, 0.4f, Task::Pay);
             return;
@@ -683,8 +855,22 @@ void Pilot::Decide() {
         // On the spot: stand still while it pays.
         if (m_FingerDown) Release();
         m_Task = Task::None;
+        // Nothing moves on the panel for a while (walked in while the spot was not ready, say):
+        // out of it and back in, as a player would.
+        const std::string panel = PanelText();
+        if (m_OnSpotSince < 0.0 || panel != m_OnSpotPanel) {
+            m_OnSpotSince = Now();
+            m_OnSpotPanel = panel;
+        } else if (Now() - m_OnSpotSince > 6.0) {
+            m_OnSpotSince = -1.0;
+            Vector3 away(at.x - spot.x, 0.0f, at.z - spot.z);
+            if (away.Magnitude() < 0.1f) away = Vector3(0.0f, 0.0f, -1.0f);
+            Print("nothing happens on the spot: out of it and back in");
+            WalkTo(spot + away.Normalized() * 3.0f, 0.3f, Task::Walk);
+        }
         return;
     }
+    m_OnSpotSince = -1.0;
     // Nothing pointed at: pick up what lies around, or stand.
     Vector3 item;
     float stop = 0.2f;

@@ -79,11 +79,20 @@ private:
     int32_t SellableInBag() const;
     bool BuyToolAtDesk();
     bool PickFreeCard();
+    // After the free card: one more for a ticket or a video, once per choice; then on.
+    bool PickPaidCard();
     // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
     bool TapHudHints(const std::string& _Panel);
+    // The shop: the HUD's shop button while its hint shows, then the hinted daily reward;
+    // otherwise the shop is closed.
+    bool TapShopHint();
+    bool HandleShop();
     bool TapWorldButtons();
     // A paid bubble's or repair's timer: its button cuts the wait for a video, then opens it.
     bool TapTimerButtons();
+    // Asked to give a HUB worker a resource: a resource of its house's panel, one no other
+    // worker has been given yet when there is one.
+    bool AssignWorker();
     bool Tap(const std::string& _Path);
     void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
     void Steer();
@@ -95,6 +104,10 @@ private:
     bool FindSource(const std::string& _Key, engine::Vector3& _Where, float& _Stop);
     NeedCurrency* NeedNear(const engine::Vector3& _Target) const;
     bool ArrowTarget(engine::Vector3& _Target) const;
+    // Asked to upgrade a machine: the price its world button shows, while the bag lacks it.
+    bool UpgradePrice(std::string& _Key, int32_t& _Count) const;
+    // Asked to upgrade a machine (not the astronaut at the desk).
+    static bool UpgradeAsked(const std::string& _Panel);
 
     std::shared_ptr<engine::ScriptedInput> m_Input;
     Options m_Options;
@@ -129,7 +142,12 @@ private:
     int32_t m_ToolTaps = 0;          // taps on the desk's tool row for this trip
     std::string m_ToolLevelBefore;   // the level the row read before the tap
     double m_AtDeskSince = -1.0;  // since when the astronaut has stood at the desk's spot
-    bool m_Selling = false;  // on the way to the desk with a bag to sell
+    bool m_Selling = false;
+    double m_OnSpotSince = -1.0;  // since when the astronaut has stood at the arrow's spot
+    std::string m_OnSpotPanel;    // what the panel said then
+    std::string m_Timers;         // the countdowns shown, as they last read  // on the way to the desk with a bag to sell
+    bool m_PaidCardTaken = false;  // in the permanent bonus choice shown now
+    std::set<const void*> m_Assigned;  // resource icons given to this planet's workers
 };
 
 }  // namespace outpost::autoplay

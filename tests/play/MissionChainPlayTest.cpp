@@ -42,14 +42,12 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady();
         StartPlanet();
     }
     void TearDown() override {
         m_Completed.Unsubscribe();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     void StartPlanet() {
@@ -174,7 +172,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
 
     // Mission 2: the close east bubble, with the camera pan to it and back.
     ASSERT_TRUE(RunUntilStep("Mission2_InflateEast"));
-    EXPECT_EQ(MissionNumber(), "Mission 8");
+    EXPECT_EQ(MissionNumber(), "Mission 9");
     EXPECT_EQ(PanelText(), "Unlock the oxygen bubble");
     need = east->GetNeedCurrency();
     EXPECT_EQ(NeedLine("Wood"), Remaining(need));
@@ -191,7 +189,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     // Mission 3: the barricade, outside the living area until the east bubble's circle has
     // grown over it: its resource lines wait for that.
     ASSERT_TRUE(RunUntilStep("Mission3_RepairBarrage"));
-    EXPECT_EQ(MissionNumber(), "Mission 9");
+    EXPECT_EQ(MissionNumber(), "Mission 10");
     EXPECT_EQ(PanelText(), "Clear the rocks\nblocking the way");
     WaitUntilFree();
     EXPECT_TRUE(barrage->IsRevived());
@@ -204,7 +202,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
 
     // Mission 4: the stranded worker, freed by the south bubble paid with the barricade's 10 stone.
     ASSERT_TRUE(RunUntilStep("Mission4_RescueWorker"));
-    EXPECT_EQ(MissionNumber(), "Mission 10");
+    EXPECT_EQ(MissionNumber(), "Mission 11");
     need = south->GetNeedCurrency();
     EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Stone")), 10);
     EXPECT_EQ(NeedLine("Stone"), Remaining(need));
@@ -219,7 +217,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     // to sell first while the bag (20 places, 5 food and the 3 logs picked up on the way
     // south in it) cannot take what is missing.
     ASSERT_TRUE(RunUntilStep("Mission5_CollectWood"));
-    EXPECT_EQ(MissionNumber(), "Mission 11");
+    EXPECT_EQ(MissionNumber(), "Mission 12");
     EXPECT_EQ(PanelText(), "Collect 12 <sprite name=\"Wood\">");
     EXPECT_EQ(NeedLine("Wood"), "<none>");
     CurrencyData* wood = Resource("Wood");
@@ -247,7 +245,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     EXPECT_EQ(Save()->CurrentTotalGoalsEndedIndex(), 5);
     // The chain goes on with the worker's house.
     EXPECT_EQ(CurrentStep(), "Mission6_RepairWorkerHouse");
-    EXPECT_EQ(MissionNumber(), "Mission 12");
+    EXPECT_EQ(MissionNumber(), "Mission 13");
     EXPECT_EQ(PanelText(), "Repair the worker house");
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
@@ -264,7 +262,7 @@ TEST_F(MissionChainPlayTest, AReloadInTheMiddleOfTheChainResumesAtTheFirstUnreac
     NewStore();  // a new process: nothing cached
     StartPlanet();
     EXPECT_EQ(CurrentStep(), "Mission2_InflateEast");
-    EXPECT_EQ(MissionNumber(), "Mission 8");
+    EXPECT_EQ(MissionNumber(), "Mission 9");
     EXPECT_EQ(NeedLine("Wood"), Remaining(engine::GameObject::Find("EastCloseBubble")->GetComponent<BubbleSpot>()->GetNeedCurrency()));
     // The restarted step keeps its number: no second start is reported.
     EXPECT_TRUE(Progression().empty());
