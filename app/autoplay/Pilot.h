@@ -70,6 +70,14 @@ private:
     void Decide();
     bool HandleScreens();
     bool HandleDesk(const std::string& _Panel);
+    // A node that floated "NEED LVL…" over itself: the tool is bought at the desk, as a player would.
+    void WatchToolLevel();
+    bool GoUpgradeTool();
+    // Asked to sell (a money goal, a full bag's hint): fill the bag at the nodes, sell it at the desk.
+    bool EarnBySelling(const std::string& _Panel);
+    bool WalkToDesk();
+    int32_t SellableInBag() const;
+    bool BuyToolAtDesk();
     bool PickFreeCard();
     // After the free card: one more for a ticket or a video, once per choice; then on.
     bool PickPaidCard();
@@ -80,6 +88,8 @@ private:
     bool TapShopHint();
     bool HandleShop();
     bool TapWorldButtons();
+    // A paid bubble's or repair's timer: its button cuts the wait for a video, then opens it.
+    bool TapTimerButtons();
     // Asked to give a HUB worker a resource: a resource of its house's panel, one no other
     // worker has been given yet when there is one.
     bool AssignWorker();
@@ -125,6 +135,17 @@ private:
     std::string m_StuckMessage;
     engine::Ref<Level> m_Level;
     std::set<std::string> m_Watched;  // video offers taken on this planet
+    // The resource whose nodes asked for a better tool ("" once bought), and those the wallet
+    // could not yet pay the tool for (left alone until the mission changes).
+    std::string m_ToolFor;
+    std::set<std::string> m_ToolLocked;
+    int32_t m_ToolTaps = 0;          // taps on the desk's tool row for this trip
+    std::string m_ToolLevelBefore;   // the level the row read before the tap
+    double m_AtDeskSince = -1.0;  // since when the astronaut has stood at the desk's spot
+    bool m_Selling = false;
+    double m_OnSpotSince = -1.0;  // since when the astronaut has stood at the arrow's spot
+    std::string m_OnSpotPanel;    // what the panel said then
+    std::string m_Timers;         // the countdowns shown, as they last read  // on the way to the desk with a bag to sell
     bool m_PaidCardTaken = false;  // in the permanent bonus choice shown now
     std::set<const void*> m_Assigned;  // resource icons given to this planet's workers
 };
