@@ -45,6 +45,9 @@ public:
         std::FILE* out = stdout;
         // Also print every walk the pilot starts (what it goes for and where).
         bool trace = false;
+        // Chance in percent that the pilot takes an offer the game shows it (an offer
+        // pop-up or a purchase bonus); each offer is decided once by the seed's draw.
+        int32_t buyPercent = 50;
     };
 
     Pilot(std::shared_ptr<engine::ScriptedInput> _Input, Options _Options);
@@ -62,6 +65,8 @@ public:
     const std::string& StuckMessage() const { return m_StuckMessage; }
     int32_t PlanetsFinished() const { return m_PlanetsFinished; }
     int32_t VideosWatched() const { return m_Videos; }
+    // Purchases the store confirmed since the pilot started.
+    int32_t PurchasesMade() const { return m_Purchases; }
 
 private:
     enum class Task { None, Walk, Harvest, Pay, Pickup };
@@ -77,6 +82,11 @@ private:
     // otherwise the shop is closed.
     bool TapShopHint();
     bool HandleShop();
+    // Offers: the pop-up's pack or a purchase bonus's button, bought or declined by a draw.
+    bool WantsToBuy();
+    bool HandleOffer();
+    bool TapPurchaseBonus();
+    void WatchPurchases();
     bool TapWorldButtons();
     bool Tap(const std::string& _Path);
     void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
@@ -116,6 +126,11 @@ private:
     std::string m_StuckMessage;
     engine::Ref<Level> m_Level;
     std::set<std::string> m_Watched;  // video offers taken on this planet
+    bool m_OfferAnswered = false;     // the offer pop-up on screen was decided
+    std::set<std::string> m_Declined;  // purchase bonuses passed by on this planet
+    std::string m_Buying;              // what the last tap bought, as its title showed it
+    size_t m_PurchasesSeen = 0;
+    int32_t m_Purchases = 0;
 };
 
 }  // namespace outpost::autoplay
