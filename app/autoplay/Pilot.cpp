@@ -32,16 +32,23 @@
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/GrindCurrency.h"
 #include "gameplay/world/Revivable.h"
+#include "gameplay/world/Revivable_HUBWorkerHouse.h"
 #include "platform/ads/MediationPlugin.h"
 #include "platform/ads/ScriptableMediationPlugin.h"
 #include "platform/store/PurchaseStore.h"
 #include "platform/store/ScriptablePurchaseStore.h"
+#include "ui/AffectationButton.h"
+#include "ui/AffectationUI.h"
 #include "ui/CurrencyLine.h"
+#include "engine/UI/EventSystem.h"
+#include "engine/UI/PointerEventData.h"
+#include "engine/UI/RaycastResult.h"
 #include "ui/Desk/UpgradeButton.h"
 #include "ui/GoalView.h"
 #include "ui/Views/DeskView.h"
 #include "ui/Views/IAPPopUpView.h"
 #include "ui/Views/IView.h"
+#include "ui/Views/PermaBonusView.h"
 #include "ui/Views/PermaChoiceButton.h"
 #include "ui/Views/ProgressionView.h"
 #include "ui/Views/ShopView.h"
@@ -222,6 +229,7 @@ void Pilot::WatchProgress() {
         m_Level = engine::Ref<Level>(level);
         m_Watched.clear();
         m_Declined.clear();
+        m_Assigned.clear();
     }
     GoalView* panel = SingletonMB<GoalView>::Instance();
     std::string mission = PanelText();
@@ -269,7 +277,7 @@ bool Pilot::HandleScreens() {
     if (ScreenShown("SurveyPopup")) return Tap("Screens/SurveyPopup/Panel/CloseButton");
     if (ScreenShown("SettingsView")) return Tap("Screens/SettingsView/Panel/CloseButton");
     if (ScreenShown("NoInternetView")) return Tap("Screens/NoInternetView/Panel/RetryButton");
-    // Offers and the shop are closed: the pilot plays on what the planet gives.
+    // An offer is bought or closed by a draw; the shop is closed once its hinted reward is claimed.
     if (ScreenShown("IAPPopUpView")) return HandleOffer();
     if (ScreenShown("ShopView")) return HandleShop();
     if (TapShopHint()) return true;
@@ -314,9 +322,17 @@ bool Pilot::PickFreeCard() {
             continue;
         if (Tap(PathOf(card->m_Button->GetGameObject()))) {
             Print("picked the free permanent bonus");
+            m_PaidCardTaken = false;
             m_Input->Wait(20);
             return true;
         }
+    }
+    if (PickPaidCard()) return true;
+    // The way on shows a moment after the free pick.
+    PermaBonusView* view = PermaBonusView::Instance();
+    if (!view || !Active(view->m_LoseItButton)) {
+        m_Input->Wait(10);
+        return true;
     }
     return Tap("Screens/PermaBonusView/Panel/LoseItButton");
 }
@@ -402,6 +418,21 @@ bool Pilot::TapPurchaseBonus() {
     return false;
 }
 
+bool Pilot::PickPaidCard() {
+    if (m_PaidCardTaken) return false;
+    for (PermaChoiceButton* card : engine::Object::FindObjectsOfType<PermaChoiceButton>(false)) {
+        const bool ticket = Active(card->m_TicketIconGo);
+        if (!Pressable(card->m_Button) || Active(card->m_CheckmarkIconGo) || (!ticket && !Active(card->m_RVIconGo))) continue;
+        if (Tap(PathOf(card->m_Button->GetGameObject()))) {
+            m_PaidCardTaken = true;
+            Print(std::string("took a permanent bonus for ") + (ticket ? "a ticket" : "a video"));
+            m_Input->Wait(20);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Pilot::WatchPurchases() {
     if (!ScreenShown("IAPPopUpView")) m_OfferAnswered = false;
     const size_t confirmed = ConfirmedPurchases();
@@ -447,6 +478,62 @@ bool Pilot::TapWorldButtons() {
         if (Tap(PathOf(button->m_Button->GetGameObject()))) {
             Print(std::string(upgrade ? "tapped an upgrade" : video ? "tapped a video offer" : "tapped a world button") + " (" +
                   button->GetGameObject()->Name() + ")");
+            m_Input->Wait(20);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a finger at this point lands on the object (or a part of it) before anything else.
+static bool OnTop(engine::GameObject* _Object, const Vector2& _At) {
+    engine::UI::EventSystem* events = engine::UI::EventSystem::Current();
+    if (!events) return true;
+    engine::UI::PointerEventData data;
+    data.position = _At;
+    std::vector<engine::UI::RaycastResult> hits;
+    events->RaycastAll(data, hits);
+    if (hits.empty()) return false;
+    for (engine::Transform* at = hits.front().gameObject ? hits.front().gameObject->GetTransform() : nullptr; at; at = at->Parent())
+        if (at->GetGameObject() == _Object) return true;
+    return false;
+}
+
+bool Pilot::AssignWorker() {
+    const std::string panel = PanelText();
+    if (!Contains(panel, "worker") || (!Contains(panel, "give") && !Contains(panel, "assign"))) return false;
+    for (AffectationUI* ui : engine::Object::FindObjectsOfType<AffectationUI>(false)) {
+        if (!ui->IsShown() || !ui->m_Group || ui->m_Group->Alpha() < 0.99f) continue;
+        AffectationButton* pick = nullptr;
+        bool given = false;
+        for (const engine::Ref<AffectationButton>& button : ui->m_Buttons) {
+            if (!button || !Pressable(button->m_Button)) continue;
+            given = given || button->IsSelected();
+            const void* icon = button->m_Icon ? button->m_Icon->GetSprite() : nullptr;
+            if (!pick || (m_Assigned.count(pick->m_Icon ? pick->m_Icon->GetSprite() : nullptr) && !m_Assigned.count(icon)))
+                pick = button.Get();
+        }
+        if (given || !pick) continue;
+        // The panel's buttons share their names: the finger goes where this one shows.
+        engine::Rect rect;
+        if (!engine::UI::UIInspector::ScreenRect(pick->m_Button->GetGameObject(), rect)) continue;
+        if (!OnTop(pick->m_Button->GetGameObject(), rect.Center())) {
+            // Under another screen's part (the mission panel at the top): a step further, so
+            // the view brings the house down the screen.
+            MainCamera* camera = SingletonMB<MainCamera>::Instance();
+            Revivable_HUBWorkerHouse* house = ui->m_House.Get();
+            if (!camera || !camera->m_Camera || !house || m_Task == Task::Walk) return m_Task == Task::Walk;
+            Vector3 ahead = camera->m_Camera->GetTransform()->Forward();
+            ahead.y = 0.0f;
+            if (ahead.Magnitude() < 1e-3f) return false;
+            WalkTo(house->GetTransform()->Position() + ahead.Normalized() * 1.5f, 0.3f, Task::Walk);
+            return true;
+        }
+        {
+            if (m_FingerDown) Release();
+            m_Input->TapAt({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+            m_Assigned.insert(pick->m_Icon ? pick->m_Icon->GetSprite() : nullptr);
+            Print("gave the worker a resource");
             m_Input->Wait(20);
             return true;
         }
@@ -503,6 +590,7 @@ bool Pilot::MissingResource(std::string& _Key, int32_t& _Count) const {
         }
         return !stack->IsMaxCapacity();
     }
+    if (UpgradeAsked(panel)) return UpgradePrice(_Key, _Count);
     // A payment: the need gauge near the arrow shows what is still missing.
     Vector3 target;
     if (!ArrowTarget(target)) return false;
@@ -517,6 +605,37 @@ bool Pilot::MissingResource(std::string& _Key, int32_t& _Count) const {
             _Count = n.GetRemCount();
             return true;
         }
+    }
+    return false;
+}
+
+bool Pilot::UpgradeAsked(const std::string& _Panel) { return Contains(_Panel, "upgrade") && !Contains(_Panel, "desk"); }
+
+bool Pilot::UpgradePrice(std::string& _Key, int32_t& _Count) const {
+    Vector3 target;
+    PlayerStack* stack = Astronaut() ? Astronaut()->m_Stack.Get() : nullptr;
+    Level* level = SingletonMB<Level>::Instance();
+    if (!stack || !level || !ArrowTarget(target)) return false;
+    // The button over the machine the arrow points at, as last seen standing at it.
+    WorldUpgradeUI* button = nullptr;
+    float best = 8.0f;
+    for (WorldUpgradeUI* ui : engine::Object::FindObjectsOfType<WorldUpgradeUI>(true)) {
+        const float d = Flat(ui->GetTransform()->Position(), target);
+        if (d < best) {
+            best = d;
+            button = ui;
+        }
+    }
+    if (!button || !button->m_CurrencyIcon || !button->m_CurrencyPrice) return false;
+    engine::Sprite* icon = button->m_CurrencyIcon->GetSprite();
+    const int32_t price = std::atoi(button->m_CurrencyPrice->GetText().c_str());
+    if (!icon || price <= 0) return false;
+    for (const engine::Ref<CurrencyData>& data : level->m_LevelCurrencies) {
+        if (!data || data->m_Icon.Get() != icon) continue;
+        if (stack->GetCurrencyCount(data.Get()) >= price || stack->IsMaxCapacity()) return false;
+        _Key = data->m_SaveKey;
+        _Count = price;
+        return true;
     }
     return false;
 }
@@ -563,6 +682,7 @@ void Pilot::Decide() {
     if (HandleScreens()) return;
     if (TapPurchaseBonus()) return;
     if (TapWorldButtons()) return;
+    if (AssignWorker()) return;
     Player* player = Astronaut();
     const Vector3 at = player->GetTransform()->Position();
     // Asked to move: a few steps one way, then another.
@@ -605,7 +725,7 @@ void Pilot::Decide() {
     Vector3 target;
     if (ArrowTarget(target)) {
         Vector3 spot = target;
-        if (NeedCurrency* need = NeedNear(target)) spot = need->GetTransform()->Position();
+        if (NeedCurrency* need = UpgradeAsked(PanelText()) ? nullptr : NeedNear(target)) spot = need->GetTransform()->Position();
         if (Flat(at, spot) > 0.6f) {
             if (m_Task != Task::Pay || Flat(spot, m_Destination) > 0.5f) WalkTo(spot, 0.4f, Task::Pay);
             return;

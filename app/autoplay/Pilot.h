@@ -76,6 +76,8 @@ private:
     bool HandleScreens();
     bool HandleDesk(const std::string& _Panel);
     bool PickFreeCard();
+    // After the free card: one more for a ticket or a video, once per choice; then on.
+    bool PickPaidCard();
     // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
     bool TapHudHints(const std::string& _Panel);
     // The shop: the HUD's shop button while its hint shows, then the hinted daily reward;
@@ -88,6 +90,9 @@ private:
     bool TapPurchaseBonus();
     void WatchPurchases();
     bool TapWorldButtons();
+    // Asked to give a HUB worker a resource: a resource of its house's panel, one no other
+    // worker has been given yet when there is one.
+    bool AssignWorker();
     bool Tap(const std::string& _Path);
     void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
     void Steer();
@@ -99,6 +104,10 @@ private:
     bool FindSource(const std::string& _Key, engine::Vector3& _Where, float& _Stop);
     NeedCurrency* NeedNear(const engine::Vector3& _Target) const;
     bool ArrowTarget(engine::Vector3& _Target) const;
+    // Asked to upgrade a machine: the price its world button shows, while the bag lacks it.
+    bool UpgradePrice(std::string& _Key, int32_t& _Count) const;
+    // Asked to upgrade a machine (not the astronaut at the desk).
+    static bool UpgradeAsked(const std::string& _Panel);
 
     std::shared_ptr<engine::ScriptedInput> m_Input;
     Options m_Options;
@@ -131,6 +140,8 @@ private:
     std::string m_Buying;              // what the last tap bought, as its title showed it
     size_t m_PurchasesSeen = 0;
     int32_t m_Purchases = 0;
+    bool m_PaidCardTaken = false;  // in the permanent bonus choice shown now
+    std::set<const void*> m_Assigned;  // resource icons given to this planet's workers
 };
 
 }  // namespace outpost::autoplay

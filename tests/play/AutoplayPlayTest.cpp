@@ -32,15 +32,13 @@ class AutoplayPlayTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Input = engine::ScriptedInput::Install();
+        m_Input = PhoneTouches();
         // The shop comes up on its own, as in `outpost`.
         m_PurchaseStore->SetInitializeOutcome(platform::ScriptablePurchaseStore::InitializeOutcome::Succeed);
         RemoteReady();
     }
     void TearDown() override {
         m_OnPhase.Unsubscribe();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     // Plays until the pilot is done or `_MaxSeconds` of game time have passed.

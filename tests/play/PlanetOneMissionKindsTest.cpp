@@ -52,14 +52,12 @@ class PlanetOneMissionKindsTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady(R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})");
         StartPlanet();
     }
     void TearDown() override {
         m_Completed.Unsubscribe();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     void StartPlanet() {
