@@ -10,6 +10,7 @@
 #include "engine/Input/ScriptedInput.h"
 #include "engine/Instantiate.h"
 #include "engine/Object.h"
+#include "engine/ObjectRegistry.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/UI/Text.h"
@@ -20,6 +21,7 @@
 #include "gameplay/player/PlayerStack.h"
 #include "monetisation/Bonus/Bonus.h"
 #include "monetisation/Bonus/BonusData.h"
+#include "monetisation/Bonus/BonusSpot.h"
 #include "monetisation/Bonus/IAPBonus.h"
 #include "monetisation/Shop/IAPData.h"
 #include "monetisation/Shop/IAPManager.h"
@@ -193,4 +195,59 @@ TEST_F(PurchaseBonusPlayTest, TheVIPBoughtThroughTheShopCountsAsOwnedForTheBonus
     EXPECT_TRUE(m_Shop->IsSubscribed());
     EXPECT_TRUE(BonusData::IsSubscriptionOwned());
     EXPECT_FALSE(bag->CanAppear());  // no timed bag for a subscriber
+}
+
+// A purchase spot placed before the shop is up creates its pickup once the shop comes up; its
+// pack bought takes the pickup away until the spot's delay has run.
+TEST_F(PurchaseBonusPlayTest, APurchaseSpotWaitsForTheShopAndAfterASaleForItsDelay) {
+    Play(R"({"RV_SPOT_DELAY":5.0})");
+    IAPBonusSpot* spot;
+    {
+        engine::AwakeBatch batch;
+        engine::GameObject* object = engine::GameObject::Create("CapacitySpot");
+        object->GetTransform()->SetPosition(m_Player->GetTransform()->Position() + Vector3(3.0f, 0.0f, 0.0f));
+        spot = object->AddComponent<IAPBonusSpot>();
+        spot->m_NeedToBeRevived = false;
+        spot->m_Data = engine::Resources::Load<IAPBonusData>("Bonuses/IAP_MachineCapacity");
+    }
+    RunFrames(5);
+    EXPECT_EQ(spot->GetBonus(), nullptr);  // no shop, no pickup
+    ShopReady();
+    ASSERT_NE(spot->GetBonus(), nullptr);
+    auto* pickup = dynamic_cast<IAPBonus*>(spot->GetBonus());
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_TRUE(pickup->m_OnSpot);
+    MoveTo(pickup->GetTransform()->Position());
+    RunFrames(40);
+    TapButtonOf(pickup);
+    RunFrames(60);
+    EXPECT_EQ(m_PurchaseStore->ConfirmedTransactions().size(), 1u);
+    EXPECT_EQ(spot->GetBonus(), nullptr);
+    EXPECT_TRUE(spot->m_IsWaiting);
+    RunFrames(6 * 60);
+    EXPECT_NE(spot->GetBonus(), nullptr);  // a repeatable pack: on offer again
+}
+
+// Buying the VIP takes the hoverboard spot's pickup away for good.
+TEST_F(PurchaseBonusPlayTest, BuyingTheVIPTakesTheHoverboardPickupAway) {
+    Play();
+    ShopReady();
+    BonusSpot_Hoverboard* spot;
+    {
+        engine::AwakeBatch batch;
+        engine::GameObject* object = engine::GameObject::Create("HoverboardSpot");
+        object->GetTransform()->SetPosition(m_Player->GetTransform()->Position() + Vector3(-3.0f, 0.0f, 0.0f));
+        spot = object->AddComponent<BonusSpot_Hoverboard>();
+        spot->m_NeedToBeRevived = false;
+        spot->m_Data = engine::Resources::Load<BonusData>("Bonuses/Hoverboard");
+    }
+    RunFrames(5);
+    ASSERT_NE(spot->GetBonus(), nullptr);
+    engine::Ref<Bonus> pickup(spot->GetBonus());
+    m_Shop->TryToBuy(m_Shop->m_SubscribePackData.Get());
+    RunFrames(60);
+    ASSERT_TRUE(m_Shop->IsSubscribed());
+    EXPECT_EQ(spot->GetBonus(), nullptr);
+    EXPECT_FALSE(pickup);
+    EXPECT_FALSE(spot->m_IsWaiting);
 }
