@@ -124,6 +124,7 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOneToTakeOffAndThePlanetMapLoadsPlan
     ads.Install();
     outpost::autoplay::Pilot::Options options;
     options.seed = 7;
+    options.buyPercent = 0;  // it declines every offer, so a video is what cuts the far bubble's wait
     Play(options, 1500.0);
     ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
     ASSERT_EQ(m_Pilot->PlanetsFinished(), 1);
