@@ -200,11 +200,11 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     ASSERT_TRUE(RunUntilReached("Mission3_RepairBarrage"));
     EXPECT_TRUE(barrage->IsRepaired());
 
-    // Mission 4: the stranded worker, freed by the south bubble paid with the barricade's 15 stone.
+    // Mission 4: the stranded worker, freed by the south bubble paid with the barricade's 10 stone.
     ASSERT_TRUE(RunUntilStep("Mission4_RescueWorker"));
     EXPECT_EQ(MissionNumber(), "Mission 11");
     need = south->GetNeedCurrency();
-    EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Stone")), 15);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Stone")), 10);
     EXPECT_EQ(NeedLine("Stone"), Remaining(need));
     CarryAtLeast("Stone", RemainingCount(need));
     WalkTo({1.5f, 0.0f, -7.0f});
@@ -214,15 +214,16 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Food")), 5);
 
     // Mission 5: carry 12 wood for the far north bubble; the panel follows the bag, and asks
-    // to sell first while the bag (20 places, 5 food in it) cannot take what is missing.
+    // to sell first while the bag (20 places, 5 food and the 3 logs picked up on the way
+    // south in it) cannot take what is missing.
     ASSERT_TRUE(RunUntilStep("Mission5_CollectWood"));
     EXPECT_EQ(MissionNumber(), "Mission 12");
     EXPECT_EQ(PanelText(), "Collect 12 <sprite name=\"Wood\">");
     EXPECT_EQ(NeedLine("Wood"), "<none>");
     CurrencyData* wood = Resource("Wood");
     CurrencyData* stoneData = Resource("Stone");
-    ASSERT_EQ(m_Stack->GetCurrencyCount(wood), 0);
-    m_Stack->GiveCurrency(stoneData, 8);  // 7 places left
+    ASSERT_EQ(m_Stack->GetCurrencyCount(wood), 3);
+    m_Stack->GiveCurrency(stoneData, 8);  // 4 places left for 9 missing
     EXPECT_EQ(PanelText(), "Your bag is full:\nsell at the desk");
     m_Stack->SpendCurrency(stoneData, 8);
     EXPECT_EQ(PanelText(), "Collect 12 <sprite name=\"Wood\">");
