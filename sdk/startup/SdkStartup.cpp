@@ -214,6 +214,10 @@ platform::Task<void> SdkStartup::RunSecondPhase(SdkStartupOptions options) {
         co_await layer->Initialize();
         // Shut down while the first fetch ran: nothing more starts.
         if (zuzoDir->Stopped()) co_return;
+        // The first answer's patches are in the catalogue before the adverts read their
+        // configs (the ad-quality switch and keys among them).
+        co_await Configuration::Config::WhenCatalogUpdated();
+        if (zuzoDir->Stopped()) co_return;
         StartRefreshRelay(zuzoDir, options);
     } else {
         RavuvEvora::Tarsk::RemoteLayerDriver::CompleteFirstUpdate(options.RemoteVariables);

@@ -139,4 +139,9 @@ void Config::RequestCatalogUpdate() {
     Service()->RequestCatalogUpdate();
 }
 
+platform::Task<void> Config::WhenCatalogUpdated() {
+    if (!IsInitialized()) return platform::Task<void>::CompletedTask();
+    return Service()->WhenCatalogUpdated();
+}
+
 }  // namespace Nuvio::Sdk::Configuration

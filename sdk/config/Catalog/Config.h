@@ -36,6 +36,8 @@ public:
     static void Deinitialize();
     // Forwards to the service when initialised; otherwise does nothing.
     static void RequestCatalogUpdate();
+    // Completes once no catalogue update runs; at once when the service is not initialised.
+    static platform::Task<void> WhenCatalogUpdated();
 
     // Raises ConfigNotInitializedException when no service is installed.
     template <class T>

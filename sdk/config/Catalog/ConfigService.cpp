@@ -118,9 +118,23 @@ void ConfigService::Deinitialize() {
     if (_externValueCache) _externValueCache->PendingBookkeepingWrite().Wait();
     _isInitialized = false;
     _initialization.reset();
+    ReleaseUpdateWaiters();  // nobody waits on a service that is gone
 }
 
 void ConfigService::RequestCatalogUpdate() { (void)RunUpdateRequest(shared_from_this()); }
+
+platform::Task<void> ConfigService::WhenCatalogUpdated() {
+    if (!_configCatalog->IsUpdateInProgress()) return platform::Task<void>::CompletedTask();
+    auto waiter = std::make_shared<platform::TaskCompletionSource<void>>();
+    _updateWaiters.push_back(waiter);
+    return waiter->GetTask();
+}
+
+void ConfigService::ReleaseUpdateWaiters() {
+    std::vector<std::shared_ptr<platform::TaskCompletionSource<void>>> waiters;
+    waiters.swap(_updateWaiters);
+    for (const auto& waiter : waiters) waiter->TrySetResult();
+}
 
 platform::Task<void> ConfigService::RunUpdateRequest(std::shared_ptr<ConfigService> self) {
     try {
@@ -165,6 +179,7 @@ platform::Task<void> ConfigService::RunUpdateCatalog(std::shared_ptr<ConfigServi
             if (error) self->_logger->LogError("Error updating catalog", error);
             continue;
         }
+        self->ReleaseUpdateWaiters();
         if (error) std::rethrow_exception(error);
         co_return;
     }

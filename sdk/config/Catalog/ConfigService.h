@@ -49,6 +49,7 @@ public:
     void Deinitialize() override;
     // Fire and forget; every failure is logged as "Error updating catalog".
     void RequestCatalogUpdate() override;
+    platform::Task<void> WhenCatalogUpdated() override;
     void LoadDefaultCatalog() override;
 
     ConfigObject GetConfigObject(Foundation::Type configType) override { return _configCatalog->GetConfig(configType); }
@@ -85,6 +86,7 @@ private:
                                                   std::shared_ptr<platform::TaskCompletionSource<void>> completion);
     static platform::Task<void> RunUpdateCatalog(std::shared_ptr<ConfigService> self);
     static platform::Task<void> RunUpdateRequest(std::shared_ptr<ConfigService> self);
+    void ReleaseUpdateWaiters();
 
     std::shared_ptr<Logging::ILogger> _logger;
     std::shared_ptr<Foundation::IFileSystem> _fileSystem;
@@ -99,6 +101,8 @@ private:
 
     std::shared_ptr<platform::TaskCompletionSource<void>> _initialization;
     bool _updateRequestedDuringUpdate = false;
+    // Callers of WhenCatalogUpdated, released when the running update ends.
+    std::vector<std::shared_ptr<platform::TaskCompletionSource<void>>> _updateWaiters;
     std::shared_ptr<Foundation::FileContentCache> _externValueCache;
 };
 

@@ -27,6 +27,9 @@ public:
     }
     // Starts a re-patch when the patches changed; never raises, nobody waits for it.
     virtual void RequestCatalogUpdate() = 0;
+    // Completes once no catalogue update runs (at once when none does): what a reader that
+    // must see the patches already requested waits for.
+    virtual platform::Task<void> WhenCatalogUpdated() = 0;
     virtual void LoadDefaultCatalog() = 0;
 
     // A new object of the config type from the current catalogue (what handles read).

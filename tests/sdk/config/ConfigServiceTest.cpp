@@ -243,6 +243,28 @@ TEST_F(ConfigServiceTest, ARequestDuringARunningUpdateIsRunAfterItWhenThePatches
     EXPECT_EQ(alpha.handle->Config()->Value, 9);
 }
 
+// A reader that must see the patches already asked for (the adverts after the first answer)
+// waits for the running update, and the one it requested behind it, to end.
+TEST_F(ConfigServiceTest, WhenCatalogUpdatedWaitsForTheRunningUpdateAndTheOneRequestedDuringIt) {
+    m_Source->SetPatch(1, {{"test-alpha", "Value", Json(7)}});
+    auto service = InitializedService();
+    platform::Task<void> idle = service->WhenCatalogUpdated();
+    EXPECT_TRUE(idle.IsCompleted()) << "no update runs";
+
+    m_Source->HoldReads();
+    m_Source->SetPatch(2, {{"test-alpha", "Value", Json(8)}});
+    service->RequestCatalogUpdate();
+    m_Source->WaitForReadsStarted(2);
+    platform::Task<void> settled = service->WhenCatalogUpdated();
+    m_Source->SetPatch(3, {{"test-alpha", "Value", Json(9)}});
+    service->RequestCatalogUpdate();
+    EXPECT_FALSE(settled.IsCompleted());
+    m_Source->ReleaseReads();
+    ASSERT_TRUE(outpost::test::PumpUntil([&] { return settled.IsCompleted(); }));
+    EXPECT_EQ(m_Source->ReadCount, 3) << "released only once the newest patch is in";
+    EXPECT_EQ(service->GetConfig<AlphaConfig>()->Value, 9);
+}
+
 TEST_F(ConfigServiceTest, ARequestDuringARunningUpdateWithTheSamePatchesIsNotRepeated) {
     m_Source->SetPatch(1, {{"test-alpha", "Value", Json(7)}});
     auto service = InitializedService();
