@@ -39,16 +39,16 @@ protected:
     }
 };
 
-// The planets of the content: planet 1 has 11 missions, planet 2 has 13.
+// The planets of the content: planet 1 has 12 missions, planet 2 has 13.
 TEST_F(GameManagerTest, TheSavedLevelPicksThePlanetItsMissionStartAndItsMusicAndTheListStartsOver) {
     LoadGameScene();
     struct Case {
         int32_t saved, levelIndex, worldIndex, legacyStart;
         const char* music;
     };
-    // Three planets of 11, 13 and 14 missions.
-    for (const Case& c : {Case{1, 0, 0, 0, "MainLoop_1"}, Case{2, 1, 1, 11, "MainLoop_2"}, Case{3, 2, 2, 24, "MainLoop_1"},
-                          Case{4, 3, 0, 38, "MainLoop_2"}, Case{7, 6, 0, 76, "MainLoop_1"}}) {
+    // Three planets of 12, 13 and 14 missions.
+    for (const Case& c : {Case{1, 0, 0, 0, "MainLoop_1"}, Case{2, 1, 1, 12, "MainLoop_2"}, Case{3, 2, 2, 25, "MainLoop_1"},
+                          Case{4, 3, 0, 39, "MainLoop_2"}, Case{7, 6, 0, 78, "MainLoop_1"}}) {
         SCOPED_TRACE("saved level " + std::to_string(c.saved));
         GameManager::LevelChoice choice;
         ASSERT_TRUE(Game()->ChooseLevel(c.saved, choice));
@@ -130,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The first planet skips its opening camera move; on a fresh install the migration
         // keeps the counter at 0 and the first mission's start numbers it 1.
         LoadCase{1, "Planet1", 1, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->GAME"}},
-        // After the 11 missions of planet 1 (the migrated number counts as started).
-        LoadCase{2, "Planet2", 12, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
-        LoadCase{3, "Planet3", 25, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
-        // Past the end of the list: planet 1 again, after the 11 + 13 + 14 missions of the first round.
-        LoadCase{4, "Planet1", 39, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->GAME"}}),
+        // After the 12 missions of planet 1 (the migrated number counts as started).
+        LoadCase{2, "Planet2", 13, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
+        LoadCase{3, "Planet3", 26, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
+        // Past the end of the list: planet 1 again, after the 12 + 13 + 14 missions of the first round.
+        LoadCase{4, "Planet1", 40, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->GAME"}}),
     [](const ::testing::TestParamInfo<LoadCase>& _Info) { return "Level" + std::to_string(_Info.param.savedLevel); });
 
 TEST_F(GameManagerTest, RemoteVariablesReadyAtBootLaunchAtOnce) {
