@@ -1,6 +1,7 @@
 #include "engine/Behaviour.h"
 
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Runtime.h"
@@ -17,6 +18,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (Runtime* runtime = Runtime::TryCurrent()) {
         runtime->Objects().SetEnabled(this, enabled);
     } else {
+        if (m_enabled != enabled) GameObject::NoteHierarchyChange();
         m_enabled = enabled;
     }
 }

@@ -47,6 +47,9 @@ public:
 
 protected:
     Component() = default;
+    // Runs once the component is on its object (before Awake), for engine types that mark
+    // their object.
+    virtual void OnAttached() {}
 
 private:
     friend class GameObject;

@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/Debug.h"
@@ -10,7 +11,15 @@
 
 namespace engine {
 
+namespace {
+std::atomic<uint64_t> g_hierarchyVersion{0};
+}  // namespace
+
 GameObject::GameObject(std::string name) { Object::SetName(std::move(name)); }
+
+uint64_t GameObject::HierarchyVersion() { return g_hierarchyVersion.load(std::memory_order_relaxed); }
+
+void GameObject::NoteHierarchyChange() { g_hierarchyVersion.fetch_add(1, std::memory_order_relaxed); }
 
 GameObject::~GameObject() = default;
 
@@ -32,6 +41,7 @@ bool GameObject::IsPersistent() const { return m_scene && m_scene->IsPersistent(
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active || IsDestroyed()) return;
+    NoteHierarchyChange();
     if (Runtime* runtime = Runtime::TryCurrent()) {
         runtime->Objects().SetActive(this, active);
     } else {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -68,13 +69,22 @@ public:
 
     // The first component of type T (a class or an interface). Components destroyed on
     // their own are skipped; so are children destroyed while this object lives.
+    // The answer is kept per type until the object's component list changes.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& kept : m_lookups)
+            if (kept.type == type) return static_cast<T*>(kept.found);
+        T* found = nullptr;
         for (const auto& c : m_components) {
             if (c->m_removed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
         }
-        return nullptr;
+        m_lookups.push_back(Lookup{type, found});
+        return found;
     }
     template <class T>
     bool TryGetComponent(T*& component) const {
@@ -100,6 +110,12 @@ public:
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     int32_t ComponentCount() const { return static_cast<int32_t>(m_components.size()); }
+    // Changes whenever any object is created, destroyed, re-parented, moved among its siblings,
+    // activated or deactivated, or gains, loses, enables or disables a component: a reader that
+    // keeps something derived from the hierarchy can tell whether it is still current.
+    static uint64_t HierarchyVersion();
+    // Called by the engine wherever one of those changes happens.
+    static void NoteHierarchyChange();
     Component* ComponentAt(int32_t index) const { return m_components[static_cast<size_t>(index)].get(); }
     // Hierarchy shortcuts (the Transform has the full set).
     GameObject* ParentObject() const;
@@ -121,8 +137,19 @@ private:
     template <class T>
     void AppendInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly, bool fromDestroyed) const;
     void SetSceneRecursive(Scene* scene);
+    // The component list changed: forget the kept lookups.
+    void ComponentsChanged() {
+        m_lookups.clear();
+        NoteHierarchyChange();
+    }
+
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // a T* for that type, or null
+    };
 
     std::vector<std::unique_ptr<Component>> m_components;  // [0] is the Transform
+    mutable std::vector<Lookup> m_lookups;
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;
     std::string m_tag = "Untagged";

@@ -71,6 +71,7 @@ GameObject* ObjectRegistry::CreateGameObject(std::string name, Transform* parent
         m_activeScene->AddRoot(go->m_transform);
     }
     m_objects.push_back(std::move(owned));
+    GameObject::NoteHierarchyChange();
     return go;
 }
 
@@ -83,6 +84,8 @@ bool ObjectRegistry::AttachComponent(GameObject* go, std::unique_ptr<Component> 
     Component* raw = component.get();
     raw->m_gameObject = go;
     go->m_components.push_back(std::move(component));
+    go->ComponentsChanged();
+    raw->OnAttached();
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (!b) return true;
     b->m_sequence = ++m_nextSequence;
@@ -234,6 +237,7 @@ void ObjectRegistry::DeactivateObjects(const std::vector<GameObject*>& objects) 
 void ObjectRegistry::SetEnabled(Behaviour* b, bool enabled) {
     if (b->IsDestroyed() || b->m_enabled == enabled) return;
     b->m_enabled = enabled;
+    GameObject::NoteHierarchyChange();
     if (enabled) {
         if (b->m_awakeCalled && b->GetGameObject() && b->GetGameObject()->ActiveInHierarchy()) WakeAndEnable(b);
     } else {
@@ -252,6 +256,7 @@ void ObjectRegistry::DestroyGameObject(GameObject* go) {
         o->MarkDestroyed();
         for (auto& c : o->m_components) c->MarkDestroyed();
     }
+    GameObject::NoteHierarchyChange();
     auto behaviours = BehavioursOf(subtree, true);
     for (Behaviour* b : behaviours) b->RefreshCallable();
     for (Behaviour* b : behaviours) b->StopAllRoutines();
@@ -266,6 +271,7 @@ void ObjectRegistry::DestroyComponent(Component* component) {
     if (!component || component->IsDestroyed()) return;
     component->MarkDestroyed();
     component->m_removed = true;
+    if (GameObject* go = component->m_gameObject) go->ComponentsChanged();
     m_removedComponents.push_back(component);
     m_anyDestroyed = true;
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
@@ -311,6 +317,7 @@ size_t ObjectRegistry::FreeDestroyed() {
         GameObject* go = c->m_gameObject;
         if (go->IsDestroyed()) continue;  // freed with its object below
         std::erase_if(go->m_components, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+        go->ComponentsChanged();
     }
 
     // Unlink destroyed objects from the live hierarchy, then free them.
@@ -328,6 +335,7 @@ size_t ObjectRegistry::FreeDestroyed() {
             go->m_scene->RemoveRoot(t);
         }
     }
+    GameObject::NoteHierarchyChange();
     size_t before = m_objects.size();
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& go) { return go->IsDestroyed(); });
     return before - m_objects.size();

@@ -64,6 +64,7 @@ void Transform::SetSiblingIndex(int32_t index) {
     list->erase(std::remove(list->begin(), list->end(), this), list->end());
     size_t at = static_cast<size_t>(std::clamp<int32_t>(index, 0, static_cast<int32_t>(list->size())));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), this);
+    GameObject::NoteHierarchyChange();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -119,6 +120,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene->AddRoot(this);
     }
     go->SetSceneRecursive(scene);
+    GameObject::NoteHierarchyChange();
+    // A marked subtree keeps its new parents marked too.
+    if (m_positionWriteBelow && parent) parent->MarkPositionWriteBelow();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -131,8 +135,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::SetPosition(const Vector3& p) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
+    PositionWritten();
     Changed();
 }
+
+namespace {
+int32_t g_quietDepth = 0;
+}  // namespace
+
+void Transform::NoteWatchedWrite() {
+    if (g_quietDepth == 0) MarkPositionWriteBelow();
+}
+
+void Transform::MarkPositionWriteBelow() {
+    for (Transform* t = this; t && !t->m_positionWriteBelow; t = t->m_parent) t->m_positionWriteBelow = true;
+}
+
+Transform::QuietPositionWrites::QuietPositionWrites() { ++g_quietDepth; }
+Transform::QuietPositionWrites::~QuietPositionWrites() { --g_quietDepth; }
 
 void Transform::SetRotation(const Quaternion& q) {
     Quaternion n = Quaternion::Normalize(q);

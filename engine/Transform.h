@@ -44,6 +44,7 @@ public:
     const Vector3& LocalPosition() const { return m_localPosition; }
     void SetLocalPosition(const Vector3& p) {
         m_localPosition = p;
+        PositionWritten();
         Changed();
     }
     const Quaternion& LocalRotation() const { return m_localRotation; }
@@ -85,6 +86,22 @@ public:
         World();
         return m_worldChanges;
     }
+    // A transform can ask to have the writes of its local position noted (a UI rectangle takes
+    // such a write over as its new anchored position at its next update). A noted write marks
+    // the transform and its parents up to the root; writes made while a QuietPositionWrites is
+    // open (the rectangles' own updates) are not noted.
+    void WatchPositionWrites() { m_watchPositionWrites = true; }
+    // A noted write happened here or below since the mark was last cleared.
+    bool PositionWriteBelow() const { return m_positionWriteBelow; }
+    // Clears the mark; whoever clears it has looked at everything below that carries one.
+    void ClearPositionWriteBelow() { m_positionWriteBelow = false; }
+    class QuietPositionWrites {
+    public:
+        QuietPositionWrites();
+        ~QuietPositionWrites();
+        QuietPositionWrites(const QuietPositionWrites&) = delete;
+        QuietPositionWrites& operator=(const QuietPositionWrites&) = delete;
+    };
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -133,6 +150,12 @@ private:
         if (!m_worldStale) MarkSubtreeStale();
     }
     void MarkSubtreeStale();
+    void PositionWritten() {
+        if (m_watchPositionWrites) NoteWatchedWrite();
+    }
+    void NoteWatchedWrite();
+    // Marks this transform and its parents; a marked one has marked parents already.
+    void MarkPositionWriteBelow();
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
@@ -142,6 +165,8 @@ private:
     mutable WorldState m_world;
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
+    bool m_watchPositionWrites = false;
+    bool m_positionWriteBelow = false;
     uint64_t m_worldChanges = 0;
 };
 

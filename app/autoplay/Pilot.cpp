@@ -40,6 +40,8 @@
 #include "gameplay/world/Revivable_HUBWorkerHouse.h"
 #include "platform/ads/MediationPlugin.h"
 #include "platform/ads/ScriptableMediationPlugin.h"
+#include "platform/store/PurchaseStore.h"
+#include "platform/store/ScriptablePurchaseStore.h"
 #include "ui/AffectationButton.h"
 #include "ui/AffectationUI.h"
 #include "ui/CurrencyLine.h"
@@ -49,11 +51,13 @@
 #include "ui/Desk/UpgradeButton.h"
 #include "ui/GoalView.h"
 #include "ui/Views/DeskView.h"
+#include "ui/Views/IAPPopUpView.h"
 #include "ui/Views/IView.h"
 #include "ui/Views/PermaBonusView.h"
 #include "ui/Views/PermaChoiceButton.h"
 #include "ui/Views/ProgressionView.h"
 #include "ui/Views/ShopView.h"
+#include "ui/World/IAPButtonUI.h"
 #include "ui/World/RVButtonUI.h"
 #include "ui/World/TextEffect.h"
 #include "gameplay/world/BubbleSpot.h"
@@ -125,6 +129,23 @@ bool Pressable(const engine::Ref<engine::UI::Button>& _Button) {
     return _Button && _Button->GetGameObject()->ActiveInHierarchy() && _Button->Interactable();
 }
 
+size_t ConfirmedPurchases() {
+    auto store = std::dynamic_pointer_cast<platform::ScriptablePurchaseStore>(platform::PurchaseStore::Instance());
+    return store ? store->ConfirmedTransactions().size() : 0;
+}
+
+// The text of a UI object's Text, found by its path ("" without one).
+std::string TextAt(const std::string& _Path) {
+    engine::GameObject* object = engine::UI::UIInspector::FindUI(_Path);
+    engine::UI::Text* text = object ? object->GetComponent<engine::UI::Text>() : nullptr;
+    return text ? outpost::console::GameStory::OneLine(text->GetText()) : std::string();
+}
+
+bool ActiveAt(const std::string& _Path) {
+    engine::GameObject* object = engine::UI::UIInspector::FindUI(_Path);
+    return object && object->ActiveInHierarchy();
+}
+
 size_t RewardedShows() {
     auto plugin = std::dynamic_pointer_cast<platform::ScriptableMediationPlugin>(platform::MediationPlugin::Instance());
     return plugin ? plugin->CountCalls("Show Rewarded") : 0;
@@ -163,6 +184,7 @@ bool Pickable(Currency* _Item) {
 Pilot::Pilot(std::shared_ptr<engine::ScriptedInput> _Input, Options _Options)
     : m_Input(std::move(_Input)), m_Options(_Options), m_Random(_Options.seed) {
     m_ShowsSeen = RewardedShows();
+    m_PurchasesSeen = ConfirmedPurchases();
 }
 
 Pilot::~Pilot() = default;
@@ -220,10 +242,12 @@ void Pilot::WatchProgress() {
         m_ShowsSeen = shows;
         Print("rewarded video watched");
     }
+    WatchPurchases();
     Level* level = SingletonMB<Level>::Instance();
     if (level != m_Level.Get()) {  // a new planet: its offers are new
         m_Level = engine::Ref<Level>(level);
         m_Watched.clear();
+        m_Declined.clear();
         m_Assigned.clear();
     }
     GoalView* panel = SingletonMB<GoalView>::Instance();
@@ -282,8 +306,8 @@ bool Pilot::HandleScreens() {
     if (ScreenShown("SurveyPopup")) return Tap("Screens/SurveyPopup/Panel/CloseButton");
     if (ScreenShown("SettingsView")) return Tap("Screens/SettingsView/Panel/CloseButton");
     if (ScreenShown("NoInternetView")) return Tap("Screens/NoInternetView/Panel/RetryButton");
-    // Offers and the shop are closed: the pilot plays on what the planet gives.
-    if (ScreenShown("IAPPopUpView")) return Tap("Screens/IAPPopUpView/CloseButton");
+    // An offer is bought or closed by a draw; the shop is closed once its hinted reward is claimed.
+    if (ScreenShown("IAPPopUpView")) return HandleOffer();
     if (ScreenShown("ShopView")) return HandleShop();
     if (TapShopHint()) return true;
     return TapHudHints(panel);
@@ -506,7 +530,10 @@ bool Pilot::PickFreeCard() {
 
 bool Pilot::TapShopHint() {
     ProgressionView* hud = SingletonMB<ProgressionView>::Instance();
-    if (!hud || !hud->IsVisible() || !hud->IsInteractable() || !Active(hud->m_TutoShop) || !Pressable(hud->m_ShopButton))
+    Player* player = Astronaut();
+    // The HUD takes the tap once it is up and nothing holds the astronaut.
+    if (!hud || !hud->IsVisible() || hud->IsFading() || !player || player->IsBlocked() || !Active(hud->m_TutoShop) ||
+        !Pressable(hud->m_ShopButton))
         return false;
     if (!Tap("Screens/ProgressionView/ShopButton")) return false;
     Print("tapped the HUD's shop button");
@@ -526,6 +553,62 @@ bool Pilot::HandleShop() {
     return Tap("Screens/ShopView/CloseButton");
 }
 
+bool Pilot::WantsToBuy() {
+    return static_cast<int32_t>(m_Random() % 100u) < m_Options.buyPercent;
+}
+
+bool Pilot::HandleOffer() {
+    if (ScreenShown("WaitingView")) return true;  // a purchase under way
+    IAPPopUpView* view = SingletonMB<IAPPopUpView>::Instance();
+    if (view && view->IsFading()) return true;  // its buttons take taps once it is up
+    if (!m_OfferAnswered) {
+        m_OfferAnswered = true;
+        if (WantsToBuy()) {
+            // The pack the pop-up shows, bought by its button.
+            const std::string root = "Screens/IAPPopUpView/";
+            std::string pack;
+            std::string button;
+            for (const char* single : {"StarterPack", "NoAdPack", "GoldenPack"})
+                if (ActiveAt(root + single)) {
+                    pack = root + single;
+                    button = pack + "/BuyButton";
+                }
+            if (ActiveAt(root + "HCPopup")) {
+                pack = root + "HCPopup/HC_" + std::to_string(m_Random() % 3u);
+                button = pack + "/BuyButton";
+            }
+            for (const char* vip : {"VIPPack", "FreeTrialVIPPack"})
+                if (ActiveAt(root + vip)) {
+                    pack = root + vip;
+                    button = pack + "/Option_1";
+                }
+            if (!button.empty() && ActiveAt(button) && Tap(button)) {
+                m_Buying = TextAt(pack + "/Title");
+                m_Input->Wait(20);
+                return true;
+            }
+        }
+    }
+    return Tap("Screens/IAPPopUpView/CloseButton");
+}
+
+bool Pilot::TapPurchaseBonus() {
+    for (IAPButtonUI* button : engine::Object::FindObjectsOfType<IAPButtonUI>(false)) {
+        if (!Shown(button)) continue;
+        const std::string key = PathOf(button->GetGameObject());
+        if (m_Declined.count(key)) continue;
+        m_Declined.insert(key);  // one decision per pickup
+        if (!WantsToBuy()) continue;
+        if (Tap(PathOf(button->m_Button->GetGameObject()))) {
+            m_Buying = button->m_Title ? outpost::console::GameStory::OneLine(button->m_Title->GetText()) : std::string();
+            Print("tapped a purchase bonus (" + button->GetGameObject()->ParentObject()->Name() + ")");
+            m_Input->Wait(20);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Pilot::PickPaidCard() {
     if (m_PaidCardTaken) return false;
     for (PermaChoiceButton* card : engine::Object::FindObjectsOfType<PermaChoiceButton>(false)) {
@@ -539,6 +622,16 @@ bool Pilot::PickPaidCard() {
         }
     }
     return false;
+}
+
+void Pilot::WatchPurchases() {
+    if (!ScreenShown("IAPPopUpView")) m_OfferAnswered = false;
+    const size_t confirmed = ConfirmedPurchases();
+    if (confirmed <= m_PurchasesSeen) return;
+    m_Purchases += static_cast<int32_t>(confirmed - m_PurchasesSeen);
+    m_PurchasesSeen = confirmed;
+    Print("bought " + (m_Buying.empty() ? std::string("a pack") : "\"" + m_Buying + "\""));
+    m_Buying.clear();
 }
 
 bool Pilot::TapHudHints(const std::string& _Panel) {
@@ -562,7 +655,7 @@ bool Pilot::TapHudHints(const std::string& _Panel) {
 bool Pilot::TapWorldButtons() {
     const std::string panel = PanelText();
     for (WorldButtonUI* button : engine::Object::FindObjectsOfType<WorldButtonUI>(false)) {
-        if (!Shown(button)) continue;
+        if (!Shown(button) || dynamic_cast<IAPButtonUI*>(button)) continue;  // purchases: TapPurchaseBonus
         const bool upgrade = dynamic_cast<WorldUpgradeUI*>(button) != nullptr;
         const bool video = dynamic_cast<RVButtonUI*>(button) != nullptr || dynamic_cast<WorldBonusUI*>(button) != nullptr;
         if (upgrade && (!Contains(panel, "upgrade") || Contains(panel, "desk"))) continue;
@@ -802,6 +895,7 @@ bool Pilot::FindSource(const std::string& _Key, Vector3& _Where, float& _Stop) {
 
 void Pilot::Decide() {
     if (HandleScreens()) return;
+    if (TapPurchaseBonus()) return;
     if (TapWorldButtons()) return;
     if (AssignWorker()) return;
     if (TapTimerButtons()) return;

@@ -45,6 +45,9 @@ public:
         std::FILE* out = stdout;
         // Also print every walk the pilot starts (what it goes for and where).
         bool trace = false;
+        // Chance in percent that the pilot takes an offer the game shows it (an offer
+        // pop-up or a purchase bonus); each offer is decided once by the seed's draw.
+        int32_t buyPercent = 50;
     };
 
     Pilot(std::shared_ptr<engine::ScriptedInput> _Input, Options _Options);
@@ -62,6 +65,8 @@ public:
     const std::string& StuckMessage() const { return m_StuckMessage; }
     int32_t PlanetsFinished() const { return m_PlanetsFinished; }
     int32_t VideosWatched() const { return m_Videos; }
+    // Purchases the store confirmed since the pilot started.
+    int32_t PurchasesMade() const { return m_Purchases; }
 
 private:
     enum class Task { None, Walk, Harvest, Pay, Pickup };
@@ -87,6 +92,11 @@ private:
     // otherwise the shop is closed.
     bool TapShopHint();
     bool HandleShop();
+    // Offers: the pop-up's pack or a purchase bonus's button, bought or declined by a draw.
+    bool WantsToBuy();
+    bool HandleOffer();
+    bool TapPurchaseBonus();
+    void WatchPurchases();
     bool TapWorldButtons();
     // A paid bubble's or repair's timer: its button cuts the wait for a video, then opens it.
     bool TapTimerButtons();
@@ -147,6 +157,11 @@ private:
     std::string m_OnSpotPanel;    // what the panel said then
     std::string m_SteppedOutFor;  // the mission the astronaut last stepped out of its spot for
     std::string m_Timers;         // the countdowns shown, as they last read  // on the way to the desk with a bag to sell
+    bool m_OfferAnswered = false;     // the offer pop-up on screen was decided
+    std::set<std::string> m_Declined;  // purchase bonuses passed by on this planet
+    std::string m_Buying;              // what the last tap bought, as its title showed it
+    size_t m_PurchasesSeen = 0;
+    int32_t m_Purchases = 0;
     bool m_PaidCardTaken = false;  // in the permanent bonus choice shown now
     std::set<const void*> m_Assigned;  // resource icons given to this planet's workers
 };

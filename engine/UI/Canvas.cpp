@@ -21,6 +21,7 @@ void Canvas::Awake() {
     rect->m_driver = this;
     rect->m_driverLooked = true;
     if (UISystem* ui = UISystem::Current()) ui->m_canvases.emplace(GetGameObject(), this);
+    GameObject::NoteHierarchyChange();  // raycasters keep what their canvases hold
 }
 
 void Canvas::OnDestroy() {
@@ -29,6 +30,7 @@ void Canvas::OnDestroy() {
     auto& table = ui->m_canvases;
     auto it = table.find(GetGameObject());
     if (it != table.end() && it->second == this) table.erase(it);
+    GameObject::NoteHierarchyChange();
 }
 
 RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }

@@ -24,6 +24,7 @@ void Graphic::OnEnable() {
     if (!ui) return;
     auto& list = ui->m_graphics[GetGameObject()];
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    GameObject::NoteHierarchyChange();  // raycasters keep their lists of graphics
 }
 
 void Graphic::OnDisable() {
@@ -34,6 +35,7 @@ void Graphic::OnDisable() {
     if (it == table.end()) return;
     std::erase(it->second, this);
     if (it->second.empty()) table.erase(it);
+    GameObject::NoteHierarchyChange();
 }
 
 RectTransform* Graphic::GetRectTransform() const {

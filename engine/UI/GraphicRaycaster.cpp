@@ -54,8 +54,7 @@ GraphicRaycaster::Frame GraphicRaycaster::Frame::Then(const Transform& local) co
     return out;
 }
 
-void GraphicRaycaster::Collect(const UISystem& ui, GameObject* go, const Frame& parent, bool isRoot,
-                               std::vector<Candidate>& out, int32_t& depth) const {
+void GraphicRaycaster::Collect(const UISystem& ui, GameObject* go, int32_t parent, bool isRoot, int32_t& depth) {
     if (!go->ActiveInHierarchy() || go->IsDestroyed()) return;
     if (!isRoot) {
         if (Canvas* nested = ui.CanvasOn(go)) {
@@ -65,12 +64,17 @@ void GraphicRaycaster::Collect(const UISystem& ui, GameObject* go, const Frame& 
         }
     }
     Transform* t = go->GetTransform();
-    const Frame frame = isRoot ? parent : parent.Then(*t);
+    const size_t nodesBefore = m_nodes.size();
+    const size_t candidatesBefore = m_candidates.size();
+    const auto node = static_cast<int32_t>(m_nodes.size());
+    m_nodes.push_back(Node{t, isRoot ? -1 : parent});
     if (const std::vector<Graphic*>* graphics = ui.GraphicsOn(go)) {
-        for (Graphic* g : *graphics) out.push_back(Candidate{g, g->GetRectTransform(), depth++, frame});
+        for (Graphic* g : *graphics) m_candidates.push_back(Candidate{g, g->GetRectTransform(), depth++, node, Frame{}});
     }
     for (Transform* child : t->Children())
-        if (!child->IsDestroyed()) Collect(ui, child->GetGameObject(), frame, false, out, depth);
+        if (!child->IsDestroyed()) Collect(ui, child->GetGameObject(), node, false, depth);
+    // No graphic below: nothing needs this branch placed.
+    if (m_candidates.size() == candidatesBefore) m_nodes.resize(nodesBefore);
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) {
@@ -81,14 +85,26 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     const Vector2 point = eventData.position;
 
     // Every rectangle of the canvas up to date once; then read them as they are.
-    canvas->GetRectTransform()->ForceUpdateTree();
+    canvas->GetRectTransform()->UpdateTreeIfChanged();
     Frame root;
     std::vector<const Transform*> chain;
     for (const Transform* t = GetTransform(); t; t = t->Parent()) chain.push_back(t);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) root = root.Then(**it);
-    m_candidates.clear();
-    int32_t depth = 0;
-    Collect(*ui, GetGameObject(), root, true, m_candidates, depth);
+    const uint64_t hierarchy = GameObject::HierarchyVersion();
+    if (!m_collected || m_collectedAt != hierarchy) {
+        m_nodes.clear();
+        m_candidates.clear();
+        int32_t depth = 0;
+        Collect(*ui, GetGameObject(), -1, true, depth);
+        m_collectedAt = hierarchy;
+        m_collected = true;
+    }
+    m_frames.resize(m_nodes.size());
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        const Node& n = m_nodes[i];
+        m_frames[i] = n.parent < 0 ? root : m_frames[static_cast<size_t>(n.parent)].Then(*n.transform);
+    }
+    for (Candidate& c : m_candidates) c.frame = m_frames[static_cast<size_t>(c.node)];
 
     Vector3 rayOrigin(point.x, point.y, 0.0f);
     Vector3 rayDirection = Vector3::Forward();

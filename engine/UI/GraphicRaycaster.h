@@ -48,18 +48,30 @@ private:
         Quaternion rotation;
         Frame Then(const Transform& local) const;
     };
+    // An object on the way down to a graphic; its parent's index in the list comes first
+    // (-1 for the raycaster's own object, whose frame is the root's).
+    struct Node {
+        const Transform* transform;
+        int32_t parent;
+    };
     struct Candidate {
         Graphic* graphic;
         RectTransform* rect;
         int32_t depth;
+        int32_t node;
         Frame frame;
         // Filled while testing the pointer against it.
         Vector3 world;
         float distance = 0.0f;
     };
-    void Collect(const UISystem& ui, GameObject* go, const Frame& parent, bool isRoot, std::vector<Candidate>& out,
-                 int32_t& depth) const;
-    std::vector<Candidate> m_candidates;  // reused between raycasts
+    void Collect(const UISystem& ui, GameObject* go, int32_t parent, bool isRoot, int32_t& depth);
+    // The graphics to test and the objects above them, kept until the hierarchy changes
+    // (GameObject::HierarchyVersion); their frames are placed again at every raycast.
+    std::vector<Node> m_nodes;
+    std::vector<Candidate> m_candidates;
+    std::vector<Frame> m_frames;  // by node, reused between raycasts
+    uint64_t m_collectedAt = 0;
+    bool m_collected = false;
     std::vector<Candidate> m_hits;
 };
 

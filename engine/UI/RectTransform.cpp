@@ -1,6 +1,5 @@
 #include "engine/UI/RectTransform.h"
 
-#include <typeinfo>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -17,15 +16,15 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
 
 RectTransform* RectTransform::On(const GameObject* gameObject) {
     if (!gameObject) return nullptr;
-    // The type is final: an exact type check is enough (and far cheaper than a cast). The
-    // engine is linked statically, so its type has one type_info: comparing addresses answers
-    // without the name comparison a mismatch would otherwise cost for every other component.
-    const std::type_info* wanted = &typeid(RectTransform);
-    for (int32_t i = 1; i < gameObject->ComponentCount(); ++i) {
-        Component* c = gameObject->ComponentAt(i);
-        if (&typeid(*c) == wanted && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
-    }
-    return nullptr;
+    // GetComponent keeps its answer until the object's components change; a destroyed
+    // object's rectangle counts as none.
+    RectTransform* rt = gameObject->GetComponent<RectTransform>();
+    return rt && !rt->IsDestroyed() ? rt : nullptr;
+}
+
+void RectTransform::OnAttached() {
+    // Someone moving the Transform directly changes the layout (see SyncSelf).
+    if (Transform* t = GetTransform()) t->WatchPositionWrites();
 }
 
 RectTransform* RectTransform::Of(GameObject* gameObject) {
@@ -89,6 +88,8 @@ void RectTransform::SyncSelf(const engine::Rect& parentRect) const {
 }
 
 engine::Rect RectTransform::SyncOne(const engine::Rect& parentRect) const {
+    // The layout's own writes of the Transform are no outside change.
+    Transform::QuietPositionWrites quiet;
     engine::Rect own;
     if (DriveByCanvas()) {
         own = RectIn(engine::Rect());
@@ -121,8 +122,7 @@ engine::Rect RectTransform::SyncChain() const {
     return rect;
 }
 
-void RectTransform::SyncTree(const engine::Rect& parentRect) const {
-    engine::Rect own = SyncOne(parentRect);
+void RectTransform::SyncChildren(const engine::Rect& own) const {
     Transform* t = GetTransform();
     if (!t) return;
     // Plain objects in between pass an empty rectangle on (their children are roots).
@@ -130,6 +130,7 @@ void RectTransform::SyncTree(const engine::Rect& parentRect) const {
         static void Children(const Transform* t, const engine::Rect& rect) {
             for (Transform* child : t->Children()) {
                 if (child->IsDestroyed()) continue;
+                child->ClearPositionWriteBelow();  // what it marks is taken over below
                 if (auto* rt = On(child->GetGameObject())) {
                     rt->SyncTree(rect);
                 } else {
@@ -141,11 +142,30 @@ void RectTransform::SyncTree(const engine::Rect& parentRect) const {
     Walk::Children(t, own);
 }
 
+void RectTransform::SyncTree(const engine::Rect& parentRect) const {
+    if (Transform* t = GetTransform()) t->ClearPositionWriteBelow();
+    SyncChildren(SyncOne(parentRect));
+}
+
 void RectTransform::Changed() { ForceUpdateTree(); }
 
 void RectTransform::ForceUpdateRectTransforms() const { SyncChain(); }
 
 void RectTransform::ForceUpdateTree() const { SyncTree(ParentRectangle()); }
+
+void RectTransform::UpdateTreeIfChanged() const {
+    const uint64_t hierarchy = GameObject::HierarchyVersion();
+    const engine::Rect parent = ParentRectangle();
+    Transform* t = GetTransform();
+    const bool movedBelow = t && t->PositionWriteBelow();
+    if (t) t->ClearPositionWriteBelow();
+    const engine::Rect own = SyncOne(parent);
+    if (m_treeKept && !movedBelow && m_tree.hierarchy == hierarchy && m_tree.parent == parent && m_tree.own == own)
+        return;
+    SyncChildren(own);
+    m_tree = TreeStamp{hierarchy, parent, own};
+    m_treeKept = true;
+}
 
 // ---- designer values ----
 

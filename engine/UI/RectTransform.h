@@ -89,12 +89,22 @@ public:
     void ForceUpdateRectTransforms() const;
     // The same for this rectangle, its parents and everything below it.
     void ForceUpdateTree() const;
+    // ForceUpdateTree, but everything below this rectangle is left as it is when nothing that
+    // lays it out changed since the last call: no object created, destroyed, re-parented or
+    // given or stripped of a component, no Transform below moved from outside, and the same
+    // rectangles for this one and its parent. The setters bring their subtree up to date
+    // themselves, so they leave it current too.
+    void UpdateTreeIfChanged() const;
     // The rectangle as of the last update, for code that has just updated the whole tree
     // (a raycast over a canvas) and then reads many rectangles.
     const engine::Rect& LastRect() const { return m_lastRect; }
 
     void Fields(FieldVisitor& v) override;
 
+protected:
+    void OnAttached() override;
+
+public:
     // Designer-set values (content writes them directly).
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};
@@ -116,6 +126,7 @@ private:
     // Brings this rectangle and its parents up to date; returns its rectangle.
     engine::Rect SyncChain() const;
     void SyncTree(const engine::Rect& parentRect) const;
+    void SyncChildren(const engine::Rect& own) const;
     void Changed();
 
     mutable Vector2 m_written;
@@ -123,6 +134,14 @@ private:
     mutable engine::Rect m_lastRect;
     mutable Ref<Canvas> m_driver;
     mutable bool m_driverLooked = false;
+    // What the last UpdateTreeIfChanged saw.
+    struct TreeStamp {
+        uint64_t hierarchy = 0;
+        engine::Rect parent;
+        engine::Rect own;
+    };
+    mutable TreeStamp m_tree;
+    mutable bool m_treeKept = false;
 };
 
 }  // namespace engine::UI

@@ -10,6 +10,7 @@
 #include "engine/UI/PointerEventData.h"
 #include "support/engine/UIFixture.h"
 
+using engine::Object;
 using engine::Vector2;
 using engine::UI::Canvas;
 using engine::UI::CanvasGroup;
@@ -34,6 +35,11 @@ protected:
     }
     using Names = std::vector<std::string>;
     const Vector2 centre{500, 1000};
+
+public:
+    Image* AddImage(engine::Component* parent, const std::string& name, Vector2 position, Vector2 size) {
+        return MakeImage(parent, name, position, size);
+    }
 };
 
 TEST_F(RaycastTest, LaterSiblingsAndChildrenAreOnTop) {
@@ -113,6 +119,101 @@ TEST_F(RaycastTest, WhatHidesAGraphicFromPointers) {
         c.apply(front, panel->GetGameObject());
         EXPECT_EQ(Hits(centre), c.expected) << c.name;
     }
+}
+
+// A raycast keeps the canvas's layout and its list of graphics between pointers: each change
+// made after a first raycast must show in the next one.
+TEST_F(RaycastTest, WhatChangesAfterARaycastShowsInTheNext) {
+    struct Case {
+        const char* name;
+        void (*apply)(RaycastTest& test, Canvas* canvas, Image* front, engine::UI::RectTransform* panel);
+        Vector2 point;
+        Names expected;
+    };
+    using engine::UI::RectTransform;
+    using engine::Vector3;
+    const Vector2 right{500 + 300, 1000};
+    const Case cases[] = {
+        {"nothing", [](RaycastTest&, Canvas*, Image*, RectTransform*) {}, right, {}},
+        {"the graphic's Transform moved directly",
+         [](RaycastTest&, Canvas*, Image* f, RectTransform*) { f->GetTransform()->SetLocalPosition(Vector3(300, 0, 0)); },
+         right, {"Front"}},
+        {"the panel's Transform moved directly",
+         [](RaycastTest&, Canvas*, Image*, RectTransform* p) { p->GetTransform()->SetLocalPosition(Vector3(300, 0, 0)); },
+         right, {"Front"}},
+        {"the graphic's world position set",
+         [](RaycastTest&, Canvas*, Image* f, RectTransform*) { f->GetTransform()->SetPosition(Vector3(800, 1000, 0)); },
+         right, {"Front"}},
+        {"the graphic resized", [](RaycastTest&, Canvas*, Image* f, RectTransform*) {
+             f->GetComponent<RectTransform>()->SetSizeDelta({700, 200});
+         }, right, {"Front"}},
+        {"the panel re-anchored to the right edge", [](RaycastTest&, Canvas*, Image*, RectTransform* p) {
+             p->SetAnchorMin({1, 0.5f});
+             p->SetAnchorMax({1, 0.5f});
+             p->SetAnchoredPosition({-200, 0});
+         }, right, {"Front"}},
+        {"the graphic scaled by its Transform",
+         [](RaycastTest&, Canvas*, Image* f, RectTransform*) { f->GetTransform()->SetLocalScale(Vector3(4, 1, 1)); },
+         right, {"Front"}},
+        {"the graphic moved under a panel to the right", [](RaycastTest& t, Canvas* c, Image* f, RectTransform*) {
+             Image* side = t.AddImage(c, "Side", {300, 300}, {10, 10});
+             f->GetTransform()->SetParent(side->GetTransform(), false);
+         }, {500 + 300, 1000 + 300}, {"Front", "Side"}},
+        {"an image added", [](RaycastTest& t, Canvas* c, Image*, RectTransform*) {
+             t.AddImage(c, "Late", {300, 0}, {100, 100});
+         }, right, {"Late"}},
+        {"the graphic deactivated", [](RaycastTest&, Canvas*, Image* f, RectTransform*) { f->GetGameObject()->SetActive(false); },
+         {500, 1000}, {"Back"}},
+        {"the graphic disabled", [](RaycastTest&, Canvas*, Image* f, RectTransform*) { f->SetEnabled(false); },
+         {500, 1000}, {"Back"}},
+        {"the graphic destroyed", [](RaycastTest&, Canvas*, Image* f, RectTransform*) { Object::Destroy(f); },
+         {500, 1000}, {"Back"}},
+        {"the panel destroyed", [](RaycastTest&, Canvas*, Image*, RectTransform* p) { Object::Destroy(p->GetGameObject()); },
+         {500, 1000}, {"Back"}},
+        {"the panel given its own disabled canvas", [](RaycastTest&, Canvas*, Image*, RectTransform* p) {
+             p->GetGameObject()->AddComponent<Canvas>()->SetEnabled(false);
+         }, {500, 1000}, {"Back"}},
+        {"a wider screen", [](RaycastTest&, Canvas*, Image*, RectTransform* p) {
+             p->SetAnchorMin({1, 0.5f});
+             p->SetAnchorMax({1, 0.5f});
+             engine::Screen::SetResolution(1600, 2000);
+         }, {1600 - 10, 1000}, {"Front"}},
+    };
+    for (const Case& c : cases) {
+        Shutdown();
+        engine::Screen::SetResolution(1000, 2000);
+        m_runtime = std::make_unique<engine::Runtime>();
+        engine::GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        Canvas* canvas = MakeCanvas("HUD");
+        MakeImage(canvas, "Back", {0, 0}, {400, 400});
+        auto* panel = engine::UI::RectTransform::Create("Panel", canvas->GetTransform());
+        Image* front = MakeImage(panel, "Front", {0, 0}, {200, 200});
+        ASSERT_EQ(Hits(centre), (Names{"Front", "Back"})) << c.name;
+        ASSERT_EQ(Hits(right), Names{}) << c.name;
+        c.apply(*this, canvas, front, panel);
+        EXPECT_EQ(Hits(c.point), c.expected) << c.name;
+    }
+}
+
+// A raycast brings every rectangle of its canvas up to date, so a Transform moved directly
+// has its move taken over as its anchored position right then; a later resize of its parent
+// carries it along from there.
+TEST_F(RaycastTest, ARaycastTakesOverATransformMovedDirectly) {
+    Canvas* canvas = MakeCanvas("HUD");
+    auto* panel = engine::UI::RectTransform::Create("Panel", canvas->GetTransform());
+    panel->SetSizeDelta({200, 200});
+    Image* corner = MakeImage(panel, "Corner", {0, 0}, {20, 20});
+    auto* rect = corner->GetComponent<engine::UI::RectTransform>();
+    rect->SetAnchorMin({1, 1});
+    rect->SetAnchorMax({1, 1});
+    ASSERT_EQ(Hits({500 + 100, 1000 + 100}), Names{"Corner"});
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(Hits(centre), Names{});  // nothing to take over here
+
+    corner->GetTransform()->SetLocalPosition(engine::Vector3(150, 100, 0));
+    EXPECT_EQ(Hits({500 + 150, 1000 + 100}), Names{"Corner"});
+    panel->SetSizeDelta({400, 400});
+    EXPECT_EQ(Hits({500 + 250, 1000 + 200}), Names{"Corner"}) << "50 right of the grown panel's corner";
+    EXPECT_EQ(rect->AnchoredPosition(), Vector2(50, 0));
 }
 
 TEST_F(RaycastTest, ADisabledCanvasOrRaycasterFindsNothing) {

@@ -15,6 +15,11 @@
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
 #include "gameplay/missions/Level.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "monetisation/Shop/IAPData.h"
+#include "monetisation/Shop/IAPManager.h"
 #include "platform/io/Files.h"
 #include "platform/save/SaveFileStore.h"
 #include "platform/store/ScriptablePurchaseStore.h"
@@ -119,6 +124,7 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOneToTakeOffAndThePlanetMapLoadsPlan
     ads.Install();
     outpost::autoplay::Pilot::Options options;
     options.seed = 7;
+    options.buyPercent = 0;  // it declines every offer, so a video is what cuts the far bubble's wait
     Play(options, 1500.0);
     ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
     ASSERT_EQ(m_Pilot->PlanetsFinished(), 1);
@@ -172,6 +178,42 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOneToTakeOffAndThePlanetMapLoadsPlan
     ASSERT_TRUE(planet);
     EXPECT_EQ(planet->Get<int32_t>(), 2);
     EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{});
+}
+
+// The pilot takes every offer: what it bought by its taps through the store is granted once,
+// is on disk, and a restart from the files neither asks the store again nor grants it twice.
+TEST_F(AutoplayPlayTest, APurchaseMadeByThePilotIsGrantedOnceAndOnDisk) {
+    outpost::autoplay::Pilot::Options options;
+    options.seed = 7;
+    options.buyPercent = 100;
+    options.untilMission = 9;  // the offer after the tutorial comes with mission 8
+    Play(options, 900.0);
+    ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
+    ASSERT_GE(m_Pilot->PurchasesMade(), 1);
+    IAPManager* shop = SingletonMB<IAPManager>::Instance();
+    IAPData_Single* starter = shop->LevelStarterPack();
+    ASSERT_NE(starter, nullptr);
+    EXPECT_TRUE(starter->IsIAPTaken());
+    // Every purchase the store made is confirmed, each once.
+    EXPECT_EQ(m_PurchaseStore->ConfirmedTransactions().size(), static_cast<size_t>(m_Pilot->PurchasesMade()));
+    EXPECT_TRUE(m_PurchaseStore->UnconfirmedPurchases().empty());
+    Save()->OnApplicationPause(true);
+    const std::string bundle = starter->m_BundleID;
+    auto taken = Disk(SaveManager::c_PlayerFile, "IAP_" + bundle + "_Bought");
+    ASSERT_TRUE(taken && taken->Get<bool>());
+    auto count = Disk(SaveManager::c_PlayerFile, "IAPTakenCount");
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(count->Get<int32_t>(), m_Pilot->PurchasesMade());
+
+    // Restarted from the files: the store brings nothing back and nothing is granted again.
+    m_PurchaseStore->Restart();
+    const int32_t money = SingletonMB<Player>::Instance()->m_Stack->GetCurrencyCount(Data("Money"));
+    Restart();
+    RunFrames(120);
+    EXPECT_EQ(m_PurchaseStore->ConfirmedTransactions().size(), static_cast<size_t>(m_Pilot->PurchasesMade()));
+    EXPECT_EQ(Save()->GetIAPTakenCount(), m_Pilot->PurchasesMade());
+    EXPECT_TRUE(Save()->PackHasBeenBought(bundle));
+    EXPECT_LE(m_Stack->GetCurrencyCount(Data("Money")), money);
 }
 
 TEST_F(AutoplayPlayTest, APilotThatCannotMoveOnStopsAndNamesTheMission) {

@@ -309,6 +309,19 @@ TEST_F(TutorialPlayTest, TheTutorialChainRunsFromAFreshInstallToItsLastStepThenT
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
+TEST_F(TutorialPlayTest, TheFreeRewardStepPassesWhenTheGameStartsOnItWithoutAReadyShop) {
+    LoadGameScene();
+    Save()->SetTutoDone(true);
+    for (const char* step : {"Tuto1_LearnToMove", "Mission1_InflateNorth", "Tuto3_ZoomOut", "Tuto4_OpenMiniMap",
+                             "Tuto5_GoToDesk", "Tuto6_UpgradeSpeed", "Tuto7_KillGuards"})
+        Save()->ReachGoal(step);
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
+    m_Level = SingletonMB<Level>::Instance();
+    EXPECT_FALSE(SingletonMB<IAPManager>::Instance()->IsInitialized());
+    ASSERT_TRUE(RunUntil([&] { return Save()->IsGoalReached("Tuto8_GetFreeReward"); }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return Current() == "Mission2_InflateEast"; }, 5.0));
+}
+
 TEST_F(TutorialPlayTest, ADialogCutByARestartPlaysAgainAndOnceDoneNeverAgainAfterARestartFromDisk) {
     NewStore();
     StartAfterTheTutorial(false, {});

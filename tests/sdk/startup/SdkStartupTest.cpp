@@ -395,3 +395,39 @@ TEST_F(SdkStartupTest, TheAdQualityMonitorsRunOnAPhoneWithTheShippedConfigUnless
     }
     AppHarbrMax::AppHarbrInitializer::Reset();
 }
+
+// Once Shutdown has returned, nothing of the SDK writes into the player's folder any more:
+// neither the content cache's session record nor a fetch that was still running.
+TEST_F(SdkStartupTest, NothingIsWrittenToThePersistentFolderAfterShutdown) {
+    struct Case {
+        const char* name;
+        bool fetchInFlight;
+    };
+    for (const Case c : {Case{"after the start-up", false}, Case{"with the first fetch in flight", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_Persistent.Path());
+        fs::create_directories(m_Persistent.Path());
+        m_Server.ScriptConfig(ZuzoDirTestServer::Delayed(
+            ZuzoDirTestServer::Json(Answer({{"TARGET_FRAMERATE", 30}}).dump()), c.fetchInFlight ? 300ms : 0ms));
+        SdkStartupOptions options = Options(m_Server.Host());
+        Nuvio::Sdk::Testing::RegisterTestConfigs();
+        SdkStartup::RegisterServices(options);
+        Await(SdkStartup::RunFirstPhase(options));
+        platform::Task<void> second = SdkStartup::RunSecondPhase(options);
+        if (c.fetchInFlight) {
+            ASSERT_TRUE(m_Server.Server().WaitForRequests(1));
+        } else {
+            Await(second);
+        }
+        Quit();
+        fs::remove_all(m_Persistent.Path());
+        std::this_thread::sleep_for(600ms);
+        Pump();
+        EXPECT_FALSE(fs::exists(m_Persistent.Path())) << "written after Shutdown";
+        // Nor does the rest of the start-up go on once the fetch has ended.
+        EXPECT_TRUE(second.IsCompleted());
+        EXPECT_EQ(SdkStartup::InstalledAdverts(), nullptr);
+        EXPECT_EQ(m_Log.Count("The adverts need the configuration service"), 0u);
+        RavuvEvora::Tarsk::Config::Reset();
+    }
+}
