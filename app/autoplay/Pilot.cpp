@@ -30,6 +30,7 @@
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
+#include "gameplay/world/Converter.h"
 #include "gameplay/world/Desk.h"
 #include "gameplay/world/GenerateCurrency.h"
 #include "gameplay/world/GrindCurrency.h"
@@ -169,7 +170,8 @@ bool CollectAsk(const std::string& _Panel, std::string& _Key, int32_t& _Count) {
     return _Count > 0;
 }
 
-// An item the astronaut can walk to: not taken, and not in a worker's hands (it walks away).
+// An item the astronaut can walk to: not taken, not in a worker's hands (it walks away), not
+// shown on a machine.
 bool Pickable(Currency* _Item) {
     if (_Item->IsCollected()) return false;
     for (engine::Transform* at = _Item->GetTransform()->Parent(); at; at = at->Parent())
@@ -1018,13 +1020,14 @@ void Pilot::Decide() {
         if (m_FingerDown) Release();
         m_Task = Task::None;
         // Nothing moves on the panel for a while (walked in while the spot was not ready, say):
-        // out of it and back in, as a player would.
+        // out of it and back in, once, as a player would.
         const std::string panel = PanelText();
         if (m_OnSpotSince < 0.0 || panel != m_OnSpotPanel) {
             m_OnSpotSince = Now();
             m_OnSpotPanel = panel;
-        } else if (Now() - m_OnSpotSince > 6.0) {
+        } else if (Now() - m_OnSpotSince > 8.0 && m_SteppedOutFor != m_Mission) {
             m_OnSpotSince = -1.0;
+            m_SteppedOutFor = m_Mission;  // once per mission: some spots just take their time
             Vector3 away(at.x - spot.x, 0.0f, at.z - spot.z);
             if (away.Magnitude() < 0.1f) away = Vector3(0.0f, 0.0f, -1.0f);
             Print("nothing happens on the spot: out of it and back in");

@@ -164,6 +164,7 @@ private:
     bool m_Selling = false;
     double m_OnSpotSince = -1.0;  // since when the astronaut has stood at the arrow's spot
     std::string m_OnSpotPanel;    // what the panel said then
+    std::string m_SteppedOutFor;  // the mission the astronaut last stepped out of its spot for
     std::string m_Timers;         // the countdowns shown, as they last read  // on the way to the desk with a bag to sell
     bool m_OfferAnswered = false;     // the offer pop-up on screen was decided
     std::set<std::string> m_Declined;  // purchase bonuses passed by on this planet

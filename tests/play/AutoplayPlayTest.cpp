@@ -131,7 +131,7 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOneToTakeOffAndThePlanetMapLoadsPlan
     Level* level = SingletonMB<Level>::Instance();
     ASSERT_NE(level, nullptr);
     const int32_t missions = static_cast<int32_t>(level->m_GoalSteps.size());
-    EXPECT_EQ(missions, 18);
+    EXPECT_EQ(missions, 19);
     std::vector<std::string> expected;
     for (int32_t mission = 1; mission <= missions; ++mission) {
         expected.push_back("start " + std::to_string(mission));

@@ -29,6 +29,7 @@
 #include "monetisation/Bonus/BonusCurrencyPack.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Bonus/BonusManager.h"
+#include "monetisation/Bonus/BonusSpot.h"
 #include "monetisation/Bonus/RVBonus.h"
 #include "platform/culture/DateTime.h"
 #include "platform/culture/TimeSpan.h"
@@ -208,6 +209,44 @@ TEST_F(BonusPlayTest, AGrindDropAppearsBesideTheAstronautAndIsTakenWithATicket) 
     EXPECT_EQ(m_Stack->GetCurrencyCount(Data("RVTicket")), tickets - 1);
     EXPECT_TRUE(m_Ads.Rewarded->m_Shows.empty());  // the ticket stands in for the video
     EXPECT_FALSE(ref);  // shrunk away
+}
+
+// Planet 1's wood chest stands on its spot in the east bubble once that bubble is open; the
+// astronaut walks onto it, a ticket takes it, its wood goes into the bag and the spot waits
+// before it puts out the next one.
+TEST_F(BonusPlayTest, TheEastChestSpotsPickupIsTakenByWalkingOnItAndComesBackAfterItsDelay) {
+    Play();
+    auto* spot = engine::GameObject::Find("ChestSpotEast")->GetComponent<RVBonusSpot>();
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->GetBonus(), nullptr);  // outside the living area for now
+    BubbleSpot* east = engine::GameObject::Find("EastCloseBubble")->GetComponent<BubbleSpot>();
+    m_Stack->GiveCurrency(Data("Wood"), 40);
+    WalkTowards(east->GetNeedCurrency()->GetTransform()->Position(), 0.3f);
+    ASSERT_TRUE(RunUntil([east] { return east->IsInflated(); }, 20.0));
+    ASSERT_TRUE(RunUntil([spot] { return spot->GetBonus() != nullptr; }, 10.0));
+    RVBonus* chest = dynamic_cast<RVBonus*>(spot->GetBonus());
+    ASSERT_NE(chest, nullptr);
+
+    WalkTowards(chest->GetTransform()->Position(), 0.4f);
+    RunFrames(30);
+    ASSERT_TRUE(chest->m_PlayerIsOnBonus);
+    m_Stack->GiveCurrency(Data("RVTicket"), 1);
+    const int32_t wood = m_Stack->GetCurrencyCount(Data("Wood"));
+    const int32_t tickets = m_Stack->GetCurrencyCount(Data("RVTicket"));
+    engine::Ref<RVBonus> ref(chest);
+    std::string path = chest->GetGameObject()->Name() + "/RVButton/Button";
+    for (engine::Transform* up = chest->GetTransform()->Parent(); up; up = up->Parent())
+        path = up->GetGameObject()->Name() + "/" + path;
+    ASSERT_TRUE(m_Finger->Tap(path));
+    Wait(3.0);
+    EXPECT_GT(m_Stack->GetCurrencyCount(Data("Wood")), wood);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Data("RVTicket")), tickets - 1);
+    EXPECT_TRUE(m_Ads.Rewarded->m_Shows.empty());  // the ticket stands in for the video
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(spot->GetBonus(), nullptr);
+    EXPECT_TRUE(spot->m_IsWaiting);
+    Wait(61.0);  // "RV_SPOT_DELAY"
+    EXPECT_NE(spot->GetBonus(), nullptr);
 }
 
 // The asteroid comes after its start delay, flies in front of the camera, and a tap on it

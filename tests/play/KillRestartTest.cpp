@@ -151,4 +151,49 @@ INSTANTIATE_TEST_SUITE_P(KillPoints, KillRestartTest,
                                            KillPoint{"WhileHarvestingForTheThirdMission", "autoplay: harvest at", 130}),
                          [](const ::testing::TestParamInfo<KillPoint>& _Info) { return std::string(_Info.param.name); });
 
+// Killed while the repaired ship takes off: the restarted run asks again for none of the
+// missions that had reached the disk and takes off. Killed on the planet map after it: the
+// restarted run opens planet 2 at once, the planet number on disk. No leftover file either way.
+TEST(KillAtTakeOffTest, ARunKilledDuringTheLaunchTakesOffAgainWithoutRepayingWhatReachedTheDisk) {
+    TempDir dir;
+    const std::vector<std::string> run = {"--autoplay", "--seed", "11", "--data-dir", dir.Path()};
+    const ChildRun killed = Outpost(run, std::regex("phase WAITING_TO_LAUNCH -> LAUNCH"));
+    ASSERT_TRUE(killed.killed) << "the run never reached the launch:\n" << Joined(killed);
+    static const char* const c_Chain[] = {
+        "Tuto1_LearnToMove",  "Mission1_InflateNorth",  "Tuto3_ZoomOut",         "Tuto4_OpenMiniMap",
+        "Tuto5_GoToDesk",     "Tuto6_UpgradeSpeed",     "Tuto7_KillGuards",      "Tuto8_GetFreeReward",
+        "Mission2_InflateEast", "Mission3_RepairBarrage", "Mission4_RescueWorker", "Mission5_CollectWood",
+        "Mission6_RepairWorkerHouse", "Mission7_CollectFromWorkerHouse", "Mission8_PickUpCrate",
+        "Mission9_SellResources", "Mission10_InflateFarNorth", "Mission10b_UnlockConverter"};
+    int32_t onDisk = 0;
+    while (onDisk < static_cast<int32_t>(std::size(c_Chain)) && Reached(dir.Path(), c_Chain[onDisk])) ++onDisk;
+
+    const ChildRun restarted = Outpost(run);
+    const std::string story = Joined(restarted);
+    ASSERT_EQ(restarted.status, 0) << story;
+    EXPECT_NE(story.find("autoplay: planet finished (1 of 1)"), std::string::npos) << story;
+    static const std::regex firstBegun("mission ([0-9]+) begun");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(story, m, firstBegun)) << story;
+    EXPECT_GE(std::stoi(m[1]), onDisk + 1) << "the disk had " << onDisk << " missions done\n" << story;
+    // The planet done, the files hold the next one.
+    EXPECT_EQ(Saved(dir.Path(), "Level", SaveManager::c_PlayerFile, 1), 2);
+    EXPECT_TRUE(platform::Files::List(dir.Path(), "*.tmp-*", true).empty());
+}
+
+TEST(KillAtTakeOffTest, ARunKilledOnThePlanetMapOpensTheNextPlanetAgain) {
+    TempDir dir;
+    const ChildRun killed = Outpost({"--autoplay", "--planets", "2", "--seed", "11", "--data-dir", dir.Path()},
+                                    std::regex("phase LAUNCH -> META_VIEW"));
+    ASSERT_TRUE(killed.killed) << "the run never reached the planet map:\n" << Joined(killed);
+    // The panel numbers each planet's missions from 1: the restarted run stops at planet 2's first.
+    const ChildRun restarted = Outpost({"--autoplay", "--until-mission", "1", "--seed", "11", "--data-dir", dir.Path()});
+    const std::string story = Joined(restarted);
+    ASSERT_EQ(restarted.status, 0) << story;
+    EXPECT_NE(story.find("planet 2 (Planet2) loaded"), std::string::npos) << story;
+    EXPECT_EQ(story.find("(Planet1) loaded"), std::string::npos) << "planet 1 was played again\n" << story;
+    EXPECT_EQ(Saved(dir.Path(), "Level", SaveManager::c_PlayerFile, 1), 2);
+    EXPECT_TRUE(platform::Files::List(dir.Path(), "*.tmp-*", true).empty());
+}
+
 }  // namespace

@@ -34,6 +34,9 @@
 #include "gameplay/world/Revivable_WorkerHouse.h"
 #include "sdk/foundation/Orbix/Analytics.h"
 #include "sdk/foundation/Orbix/Internal/Analytics/AnalyticsCore.h"
+#include "gameplay/world/Converter.h"
+#include "gameplay/player/HoldCurrencies_Dropable.h"
+#include "gameplay/player/HoldCurrencies_Pickable.h"
 #include "support/game/GameSceneFixture.h"
 #include "ui/CurrencyLine.h"
 #include "ui/GoalView.h"
@@ -166,7 +169,7 @@ protected:
         const Texts names{"Mission1_InflateNorth",      "Mission2_InflateEast",          "Mission3_RepairBarrage",
                           "Mission4_RescueWorker",      "Mission5_CollectWood",          "Mission6_RepairWorkerHouse",
                           "Mission7_CollectFromWorkerHouse", "Mission8_PickUpCrate",     "Mission9_SellResources",
-                          "Mission10_InflateFarNorth",  "Mission11_RepairSpaceship"};
+                          "Mission10_InflateFarNorth",  "Mission10b_UnlockConverter",    "Mission11_RepairSpaceship"};
         for (int m = 1; m < _Mission; ++m) {
             ASSERT_TRUE(RunUntilStep(names[static_cast<size_t>(m - 1)])) << "mission " << m << " is " << CurrentStep();
             switch (m) {
@@ -200,6 +203,12 @@ protected:
                     for (auto* button : far->GetTimerUI()->GetGameObject()->GetComponentsInChildren<engine::UI::Button>(true))
                         if (button->GetGameObject()->Name() == "InflateButton") button->Press();
                     ASSERT_TRUE(RunUntil([&] { return far->IsInflated(); }, 5.0));
+                    break;
+                }
+                case 11: {
+                    auto* converter = Find<Converter>("StoneConverter");
+                    ASSERT_TRUE(RunUntil([&] { return converter->IsRevived(); }));
+                    Pay(converter->m_NeedCurrency.Get());
                     break;
                 }
                 default: break;
@@ -383,8 +392,45 @@ TEST_F(PlanetOneMissionKindsTest, TheCrateAndTheSaleFollowTheirItemAndTheMoneyAc
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
 
-TEST_F(PlanetOneMissionKindsTest, TheShipStepListsTheShipsNeedsWaitsForTakeOffAndEndsAtLaunch) {
+// Past the far bubble, the converter that presses the planet's surplus wood into stone: its
+// mission repairs it with wood, and from then on three logs dropped in come out as a stone.
+TEST_F(PlanetOneMissionKindsTest, TheConverterMissionRepairsItAndThenItsWoodComesOutAsStone) {
     PlayUpTo(11);
+    EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+    auto* converter = Find<Converter>("StoneConverter");
+    GoalStep* step = Step("Mission10b_UnlockConverter");
+    ASSERT_TRUE(converter->IsRevived());
+    EXPECT_FALSE(converter->IsRepaired());
+    EXPECT_EQ(PanelText(), "Unlock the <sprite name=\"Stone\"> converter");
+    EXPECT_EQ(NeedLine("Wood"), "15");
+    ASSERT_TRUE(step->m_GoalArrow);
+
+    const int32_t stone = Carried("Stone");
+    Pay(converter->m_NeedCurrency.Get());
+    ASSERT_TRUE(RunUntil([&] { return Save()->IsGoalReached("Mission10b_UnlockConverter"); }));
+    EXPECT_TRUE(converter->IsRepaired());
+    EXPECT_EQ(CurrentStep(), "Mission11_RepairSpaceship");
+    RunFrames(120);
+    EXPECT_EQ(Carried("Stone"), stone + 5);  // the reward
+
+    // Six logs in: two stones out, one cycle after the other.
+    auto* input = Find<HoldCurrencies_Dropable>("WoodInput");
+    auto* output = Find<HoldCurrencies_Pickable>("StoneOutput");
+    Drop("Stone");
+    Drop("Wood");
+    m_Stack->GiveCurrency(Data("Wood"), 6);
+    MoveTo(input->GetTransform()->Position());
+    ASSERT_TRUE(RunUntil([&] { return Carried("Wood") == 0; }, 10.0));
+    StandAway();
+    ASSERT_TRUE(RunUntil([&] { return output->GetQuantity() == 2; }, 20.0));
+    EXPECT_EQ(input->GetQuantity(), 0);
+    MoveTo(output->GetTransform()->Position());
+    ASSERT_TRUE(RunUntil([&] { return Carried("Stone") == 2; }, 10.0));
+    EXPECT_EQ(output->GetQuantity(), 0);
+}
+
+TEST_F(PlanetOneMissionKindsTest, TheShipStepListsTheShipsNeedsWaitsForTakeOffAndEndsAtLaunch) {
+    PlayUpTo(12);
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
     auto* ship = Find<Revivable_SpaceShip>("Spaceship");
     GoalStep* step = Step("Mission11_RepairSpaceship");

@@ -39,16 +39,16 @@ protected:
     }
 };
 
-// The planets of the content: planet 1 has 18 missions, planet 2 has 13, planet 3 has 15.
+// The planets of the content: planet 1 has 19 missions, planet 2 has 13, planet 3 has 15.
 TEST_F(GameManagerTest, TheSavedLevelPicksThePlanetItsMissionStartAndItsMusicAndTheListStartsOver) {
     LoadGameScene();
     struct Case {
         int32_t saved, levelIndex, worldIndex, legacyStart;
         const char* music;
     };
-    // Three planets of 18, 13 and 15 missions.
-    for (const Case& c : {Case{1, 0, 0, 0, "MainLoop_1"}, Case{2, 1, 1, 18, "MainLoop_2"}, Case{3, 2, 2, 31, "MainLoop_1"},
-                          Case{4, 3, 0, 46, "MainLoop_2"}, Case{7, 6, 0, 92, "MainLoop_1"}}) {
+    // Three planets of 19, 13 and 15 missions.
+    for (const Case& c : {Case{1, 0, 0, 0, "MainLoop_1"}, Case{2, 1, 1, 19, "MainLoop_2"}, Case{3, 2, 2, 32, "MainLoop_1"},
+                          Case{4, 3, 0, 47, "MainLoop_2"}, Case{7, 6, 0, 94, "MainLoop_1"}}) {
         SCOPED_TRACE("saved level " + std::to_string(c.saved));
         GameManager::LevelChoice choice;
         ASSERT_TRUE(Game()->ChooseLevel(c.saved, choice));
@@ -130,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The first planet skips its opening camera move; on a fresh install the migration
         // keeps the counter at 0 and the first mission's start numbers it 1.
         LoadCase{1, "Planet1", 1, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->GAME"}},
-        // After the 18 missions of planet 1 (the migrated number counts as started).
-        LoadCase{2, "Planet2", 19, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
-        LoadCase{3, "Planet3", 32, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
-        // Past the end of the list: planet 1 again, after the 18 + 13 + 15 missions of the first round.
-        LoadCase{4, "Planet1", 47, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->GAME"}}),
+        // After the 19 missions of planet 1 (the migrated number counts as started).
+        LoadCase{2, "Planet2", 20, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
+        LoadCase{3, "Planet3", 33, "MainLoop_1", {"INITIALIZE->LOADING", "LOADING->START_TRANSITION", "START_TRANSITION->GAME"}},
+        // Past the end of the list: planet 1 again, after the 19 + 13 + 15 missions of the first round.
+        LoadCase{4, "Planet1", 48, "MainLoop_2", {"INITIALIZE->LOADING", "LOADING->GAME"}}),
     [](const ::testing::TestParamInfo<LoadCase>& _Info) { return "Level" + std::to_string(_Info.param.savedLevel); });
 
 TEST_F(GameManagerTest, RemoteVariablesReadyAtBootLaunchAtOnce) {
