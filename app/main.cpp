@@ -247,11 +247,12 @@ int main(int argc, char** argv) {
                          pilot->PlanetsFinished(), options.planets);
             status = 1;
         } else if (pilot->ReachedMission()) {
-            std::printf("Autoplay: reached mission %d, %d planet(s) finished, %d rewarded video(s)\n",
-                        pilot->MissionNumber(), pilot->PlanetsFinished(), pilot->VideosWatched());
+            std::printf("Autoplay: reached mission %d, %d planet(s) finished, %d rewarded video(s), %d purchase(s)\n",
+                        pilot->MissionNumber(), pilot->PlanetsFinished(), pilot->VideosWatched(),
+                        pilot->PurchasesMade());
         } else {
-            std::printf("Autoplay: %d planet(s) finished, %d rewarded video(s)\n", pilot->PlanetsFinished(),
-                        pilot->VideosWatched());
+            std::printf("Autoplay: %d planet(s) finished, %d rewarded video(s), %d purchase(s)\n",
+                        pilot->PlanetsFinished(), pilot->VideosWatched(), pilot->PurchasesMade());
         }
         pilot.reset();
     }

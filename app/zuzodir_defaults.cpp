@@ -1,6 +1,7 @@
 // Writes the ZuzoDir defaults shipped with the game ("ZuzoDir/default-response-data.json"
 // under the streaming assets): a stored answer with one general group holding every remote
-// tunable at its compiled value. Run after a change of the tunables table:
+// tunable at its compiled value, except the tunables whose catalogue config the build ships
+// itself (IsLeftToTheCatalogue). Run after a change of the tunables table:
 //     outpost_zuzodir_defaults content/StreamingAssets/ZuzoDir/default-response-data.json
 // (without an argument the file goes to standard output).
 #include <cstdio>
@@ -37,7 +38,8 @@ Json ValueOf(const DVR::Entry& entry) {
 
 int main(int argc, char** argv) {
     Json general = Json::object();
-    for (const DVR::Entry& entry : DVR::Entries()) general[entry.key] = ValueOf(entry);
+    for (const DVR::Entry& entry : DVR::Entries())
+        if (!DVR::IsLeftToTheCatalogue(entry.key)) general[entry.key] = ValueOf(entry);
 
     Nuvio::Sdk::ZuzoDir::ConfigResponseData data;
     data.SetConfigGroups(Nuvio::Sdk::ZuzoDir::ConfigGroupList{Nuvio::Sdk::ZuzoDir::ConfigGroup(

@@ -1,10 +1,13 @@
 #include "ui/AffectationUI.h"
 
+#include <algorithm>
+
 #include "engine/Instantiate.h"
 #include "engine/Mathf.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
+#include "engine/UI/RectTransform.h"
 #include "gameplay/player/CurrencyData.h"
 #include "gameplay/world/Revivable_HUBWorkerHouse.h"
 #include "ui/AffectationButton.h"
@@ -37,6 +40,12 @@ void AffectationUI::Init(Revivable_HUBWorkerHouse* _House, const std::vector<Cur
         engine::Transform* line = index < c_ButtonsPerLine ? m_ButtonLine1.Get() : m_ButtonLine2.Get();
         AffectationButton* button = engine::Instantiate(m_AffectionButtonPrefab, line ? line : GetTransform());
         if (!button) continue;
+        // Side by side along its line, centred: the lines have no layout of their own.
+        const size_t first = static_cast<size_t>(index < c_ButtonsPerLine ? 0 : c_ButtonsPerLine);
+        const size_t inLine = std::min(_Data.size() - first, static_cast<size_t>(c_ButtonsPerLine));
+        const float slot = static_cast<float>(i - first) - 0.5f * static_cast<float>(inLine - 1);
+        if (auto* rect = button->GetGameObject()->GetComponent<engine::UI::RectTransform>())
+            rect->SetAnchoredPosition(engine::Vector2(slot * m_ButtonSpacing, 0.0f));
         button->Init(this, index, _Data[i] ? _Data[i]->m_Icon.Get() : nullptr);
         button->SetSelected(index == _SelectedIndex);
         m_Buttons.emplace_back(button);
@@ -88,5 +97,6 @@ void AffectationUI::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_Group", m_Group);
     _Visitor.Field("m_ButtonLine1", m_ButtonLine1);
     _Visitor.Field("m_ButtonLine2", m_ButtonLine2);
+    _Visitor.Field("m_ButtonSpacing", m_ButtonSpacing);
     _Visitor.Field("m_AffectionButtonPrefab", m_AffectionButtonPrefab);
 }

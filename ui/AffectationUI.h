@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::Transform> m_ButtonLine1;
     engine::Ref<engine::Transform> m_ButtonLine2;
     engine::TemplateRef<AffectationButton> m_AffectionButtonPrefab;
+    // Distance between the centres of two buttons of a line.
+    float m_ButtonSpacing = 125.0f;
 
     // Run time.
     engine::Ref<Revivable_HUBWorkerHouse> m_House;

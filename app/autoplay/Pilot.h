@@ -45,6 +45,9 @@ public:
         std::FILE* out = stdout;
         // Also print every walk the pilot starts (what it goes for and where).
         bool trace = false;
+        // Chance in percent that the pilot takes an offer the game shows it (an offer
+        // pop-up or a purchase bonus); each offer is decided once by the seed's draw.
+        int32_t buyPercent = 50;
     };
 
     Pilot(std::shared_ptr<engine::ScriptedInput> _Input, Options _Options);
@@ -62,6 +65,8 @@ public:
     const std::string& StuckMessage() const { return m_StuckMessage; }
     int32_t PlanetsFinished() const { return m_PlanetsFinished; }
     int32_t VideosWatched() const { return m_Videos; }
+    // Purchases the store confirmed since the pilot started.
+    int32_t PurchasesMade() const { return m_Purchases; }
 
 private:
     enum class Task { None, Walk, Harvest, Pay, Pickup };
@@ -70,10 +75,34 @@ private:
     void Decide();
     bool HandleScreens();
     bool HandleDesk(const std::string& _Panel);
+    // A node that floated "NEED LVL…" over itself: the tool is bought at the desk, as a player would.
+    void WatchToolLevel();
+    bool GoUpgradeTool();
+    // Asked to sell (a money goal, a full bag's hint): fill the bag at the nodes, sell it at the desk.
+    bool EarnBySelling(const std::string& _Panel);
+    bool WalkToDesk();
+    int32_t SellableInBag() const;
+    bool BuyToolAtDesk();
     bool PickFreeCard();
+    // After the free card: one more for a ticket or a video, once per choice; then on.
+    bool PickPaidCard();
     // The HUD's buttons its tutorial hints point at, and the zoom back once looked around.
     bool TapHudHints(const std::string& _Panel);
+    // The shop: the HUD's shop button while its hint shows, then the hinted daily reward;
+    // otherwise the shop is closed.
+    bool TapShopHint();
+    bool HandleShop();
+    // Offers: the pop-up's pack or a purchase bonus's button, bought or declined by a draw.
+    bool WantsToBuy();
+    bool HandleOffer();
+    bool TapPurchaseBonus();
+    void WatchPurchases();
     bool TapWorldButtons();
+    // A paid bubble's or repair's timer: its button cuts the wait for a video, then opens it.
+    bool TapTimerButtons();
+    // Asked to give a HUB worker a resource: a resource of its house's panel, one no other
+    // worker has been given yet when there is one.
+    bool AssignWorker();
     bool Tap(const std::string& _Path);
     void WalkTo(const engine::Vector3& _Point, float _Stop, Task _Task);
     void Steer();
@@ -85,6 +114,10 @@ private:
     bool FindSource(const std::string& _Key, engine::Vector3& _Where, float& _Stop);
     NeedCurrency* NeedNear(const engine::Vector3& _Target) const;
     bool ArrowTarget(engine::Vector3& _Target) const;
+    // Asked to upgrade a machine: the price its world button shows, while the bag lacks it.
+    bool UpgradePrice(std::string& _Key, int32_t& _Count) const;
+    // Asked to upgrade a machine (not the astronaut at the desk).
+    static bool UpgradeAsked(const std::string& _Panel);
 
     std::shared_ptr<engine::ScriptedInput> m_Input;
     Options m_Options;
@@ -112,6 +145,24 @@ private:
     std::string m_StuckMessage;
     engine::Ref<Level> m_Level;
     std::set<std::string> m_Watched;  // video offers taken on this planet
+    // The resource whose nodes asked for a better tool ("" once bought), and those the wallet
+    // could not yet pay the tool for (left alone until the mission changes).
+    std::string m_ToolFor;
+    std::set<std::string> m_ToolLocked;
+    int32_t m_ToolTaps = 0;          // taps on the desk's tool row for this trip
+    std::string m_ToolLevelBefore;   // the level the row read before the tap
+    double m_AtDeskSince = -1.0;  // since when the astronaut has stood at the desk's spot
+    bool m_Selling = false;
+    double m_OnSpotSince = -1.0;  // since when the astronaut has stood at the arrow's spot
+    std::string m_OnSpotPanel;    // what the panel said then
+    std::string m_Timers;         // the countdowns shown, as they last read  // on the way to the desk with a bag to sell
+    bool m_OfferAnswered = false;     // the offer pop-up on screen was decided
+    std::set<std::string> m_Declined;  // purchase bonuses passed by on this planet
+    std::string m_Buying;              // what the last tap bought, as its title showed it
+    size_t m_PurchasesSeen = 0;
+    int32_t m_Purchases = 0;
+    bool m_PaidCardTaken = false;  // in the permanent bonus choice shown now
+    std::set<const void*> m_Assigned;  // resource icons given to this planet's workers
 };
 
 }  // namespace outpost::autoplay

@@ -32,3 +32,5 @@ const std::vector<DVR::Entry>& DVR::Entries() {
 #undef OUTPOST_DVR_ENTRY_S
     return entries;
 }
+
+bool DVR::IsLeftToTheCatalogue(std::string_view _Key) { return _Key == "APPHARBR_SDK"; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -34,4 +35,9 @@ public:
     };
     // Every key, in table order.
     static const std::vector<Entry>& Entries();
+    // Keys that the shipped ZuzoDir defaults leave out because the build ships the catalogue
+    // config they are bound to: APPHARBR_SDK's compiled value (switched off, no keys) would
+    // otherwise overwrite the shipped ad-quality config on every launch. A value the server
+    // sends still reaches the config through the binding.
+    static bool IsLeftToTheCatalogue(std::string_view _Key);
 };

@@ -294,13 +294,30 @@ void Level::MigrateTutorialSteps() {
     SaveManager* save = m_SaveManager.Get();
     if (!save) save = SingletonMB<SaveManager>::Instance();
     if (!save || !save->IsTutoDone()) return;
+    bool earlierTutoReached = false;
     for (const engine::Ref<GoalStep>& step : m_TutorialSteps) {
         if (!step) continue;
         const std::string& name = step->GetGameObject()->Name();
-        if (save->IsGoalReached(name)) continue;
+        if (save->IsGoalReached(name)) {
+            earlierTutoReached = true;
+            continue;
+        }
+        // A save that played the tutorial steps before this one and none after it stopped
+        // here (the step that ends the tutorial sets it done when it begins): it plays on.
+        // A save from before the tutorial, or one already past this step (made before the
+        // step was added), counts it as reached.
+        if (earlierTutoReached && !IsLaterStepReached(step.Get())) continue;
         save->ReachGoal(name);
         engine::Debug::Log("[Level] Tutorial done: " + name + " counts as reached");
     }
+}
+
+bool Level::IsLaterStepReached(const GoalStep* _Step) const {
+    const int32_t at = GetGoalIndex(_Step);
+    if (at < 0) return false;
+    for (size_t i = static_cast<size_t>(at) + 1; i < m_GoalSteps.size(); ++i)
+        if (const GoalStep* step = m_GoalSteps[i].Get(); step && step->IsReached()) return true;
+    return false;
 }
 
 void Level::SwitchGoalStepTracking(int32_t _LegacyGoalStartIndex, int32_t _LevelIndex) {

@@ -90,6 +90,8 @@ public:
     void SwitchGoalStepTracking(int32_t _LegacyGoalStartIndex, int32_t _LevelIndex);
     // The tutorial steps are saved as reached once the tutorial is done. Part of Init.
     void MigrateTutorialSteps();
+    // Whether a step after this one in the chain is reached in the save.
+    bool IsLaterStepReached(const GoalStep* _Step) const;
     // Marks every mission not yet reached as done (LAUNCH, before the planet change is saved).
     void LaunchPhase();
     // The remote extra steps, on the first world only.

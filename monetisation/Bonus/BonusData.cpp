@@ -9,6 +9,8 @@
 #include "gameplay/player/UpgradeData.h"
 #include "gameplay/world/DeskManager.h"
 #include "monetisation/Bonus/Bonus.h"
+#include "monetisation/Shop/IAPData.h"
+#include "monetisation/Shop/IAPManager.h"
 
 OUTPOST_REGISTER_DATA_ASSET(BonusData)
 OUTPOST_REGISTER_DATA_ASSET(RvBonusPopupData)
@@ -30,7 +32,10 @@ void BonusData::WaitingLoop() {
     if (m_RemainingTime <= 0.0f) SetAvailable();
 }
 
-bool BonusData::IsSubscriptionOwned() { return false; }
+bool BonusData::IsSubscriptionOwned() {
+    IAPManager* shop = IAPManager::Instance();
+    return shop && shop->IsSubscribed();
+}
 
 void BonusData::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_BonusKey", m_BonusKey);
@@ -162,19 +167,16 @@ void RVBonusData_SuitTimed::Fields(engine::FieldVisitor& _Visitor) {
     _Visitor.Field("m_SpeedFactor", m_SpeedFactor);
 }
 
-// The shop does not yet report that it is initialised (nor sell these packs), so a purchase
-// bonus is never offered; the pack rule below is the one it follows once it is.
 bool IAPBonusData::CanAppear() const {
-    constexpr bool c_ShopInitialized = false;
-    if (!c_ShopInitialized || !m_IsAvailable) return false;
-    SaveManager* save = SaveManager::Instance();
-    return !(m_IsOnceOnly && save && save->PackHasBeenBought(m_PackName));
+    IAPManager* shop = IAPManager::Instance();
+    IAPData_Bonus* pack = m_IAPData.Get();
+    if (!shop || !shop->IsInitialized() || !m_IsAvailable || !pack) return false;
+    return !(pack->m_CanOnlyBeBoughtOnce && pack->IsIAPTaken());
 }
 
 void IAPBonusData::Fields(engine::FieldVisitor& _Visitor) {
     BonusData::Fields(_Visitor);
-    _Visitor.Field("m_PackName", m_PackName);
-    _Visitor.Field("m_IsOnceOnly", m_IsOnceOnly);
+    _Visitor.Field("m_IAPData", m_IAPData);
     _Visitor.Field("m_UseIcon", m_UseIcon);
     _Visitor.Field("m_DescIcon", m_DescIcon);
     _Visitor.Field("m_SpriteAtlas", m_SpriteAtlas);

@@ -13,6 +13,7 @@
 #include "gameplay/player/CurrencyData.h"
 
 class Bonus;
+class IAPData_Bonus;
 class UpgradeData;
 
 // A bonus kind, as a designer-edited data asset: its key (what listeners test), texts, the
@@ -49,7 +50,7 @@ public:
 
     void Fields(engine::FieldVisitor& _Visitor) override;
 
-    // The VIP subscription is owned. The game sells no subscription yet: never owned.
+    // The VIP subscription is owned, as the shop knows it (false without a shop).
     static bool IsSubscriptionOwned();
 };
 
@@ -175,13 +176,12 @@ public:
     static constexpr FreeTrialKind c_Trial = FreeTrialKind::GoldSuit;
 };
 
-// A bonus sold as a purchase, on the spot. The pack it sells is named by m_PackName; the
-// shop's pack records are not built yet, so a purchase bonus cannot appear until the shop
-// reports itself initialised.
+// A bonus sold as a purchase, on the spot: the pack it sells (m_IAPData) is bought through
+// the shop. It appears only while the shop is initialised, and a once-only pack never again
+// once bought.
 class IAPBonusData : public BonusData {
 public:
-    std::string m_PackName;
-    bool m_IsOnceOnly = false;
+    engine::Ref<IAPData_Bonus> m_IAPData;
     bool m_UseIcon = false;
     std::string m_DescIcon;
     std::string m_SpriteAtlas;

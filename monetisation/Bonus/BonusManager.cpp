@@ -48,6 +48,8 @@ void BonusManager::Awake() {
 }
 
 void BonusManager::Start() {
+    // The shop may come later in the scene than this manager: heard from the first frame.
+    if (IAPManager* shop = IAPManager::Instance()) m_SubListener = shop->onSubBought.Subscribe([this] { OnSubBought(); });
     if (AdManager* ads = AdManager::Instance()) {
         m_IsRVAvailable = ads->m_IsRVAvailable;
         m_RVListener = ads->onRewardedVideoAvailable.Subscribe([this](bool _A) { OnRewardedVideoAvailable(_A); });
@@ -58,6 +60,7 @@ void BonusManager::OnDestroy() {
     SaveTimedBonuses();
     m_GrindListener.Unsubscribe();
     m_PhaseListener.Unsubscribe();
+    m_SubListener.Unsubscribe();
     m_RVListener.Unsubscribe();
     m_CapsuleOver.Unsubscribe();
     SingletonMB<BonusManager>::OnDestroy();

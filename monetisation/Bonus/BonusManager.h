@@ -179,6 +179,7 @@ private:
     engine::Subscription m_GrindListener;
     engine::Subscription m_PhaseListener;
     engine::Subscription m_RVListener;
+    engine::Subscription m_SubListener;
     engine::Subscription m_CapsuleOver;
     bool m_PermaChoiceOpen = false;
     bool m_TimedRestored = false;

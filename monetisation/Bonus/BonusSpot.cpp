@@ -93,18 +93,45 @@ void RVBonusSpot::OnBonusActivated(Bonus* _Bonus, BonusData* _Data, engine::Vect
     }
 }
 
-// --- Purchase spots -------------------------------------------------------------------------
-
-void IAPBonusSpot::Start() {
-    if (CanCreate()) CreateBonus();
+void BonusSpot_Hoverboard::Start() {
+    RVBonusSpot::Start();
     if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe([this](IAPData* _Pack) {
-            const auto* data = dynamic_cast<const IAPBonusData*>(m_Data.Get());
-            if (!data || !_Pack || data->m_PackName != _Pack->m_BundleID) return;
-            Wait(static_cast<float>(DVR::RV_SPOT_DELAY()));
+        m_SubListener = shop->onSubBought.Subscribe([this] {
+            m_IsWaiting = false;
             if (Bonus* own = m_Bonus.Get()) own->Remove();
             m_Bonus = nullptr;
         });
 }
 
-void IAPBonusSpot::OnDestroy() { m_PackListener.Unsubscribe(); }
+void BonusSpot_Hoverboard::OnDestroy() {
+    m_SubListener.Unsubscribe();
+    RVBonusSpot::OnDestroy();
+}
+
+// --- Purchase spots -------------------------------------------------------------------------
+
+void IAPBonusSpot::Start() {
+    IAPManager* shop = IAPManager::Instance();
+    if (!shop) return;
+    if (shop->IsInitialized()) {
+        if (CanCreate()) CreateBonus();
+    } else {
+        // Once, when the shop comes up.
+        m_ShopInitListener = shop->onShopInitialized.Subscribe([this] {
+            m_ShopInitListener.Unsubscribe();
+            if (CanCreate()) CreateBonus();
+        });
+    }
+    m_PackListener = shop->onPackBought.Subscribe([this](IAPData* _Pack) {
+        const auto* data = dynamic_cast<const IAPBonusData*>(m_Data.Get());
+        if (!data || !_Pack || data->m_IAPData.Get() != _Pack) return;
+        Wait(static_cast<float>(DVR::RV_SPOT_DELAY()));
+        if (Bonus* own = m_Bonus.Get()) own->Remove();
+        m_Bonus = nullptr;
+    });
+}
+
+void IAPBonusSpot::OnDestroy() {
+    m_PackListener.Unsubscribe();
+    m_ShopInitListener.Unsubscribe();
+}

@@ -50,8 +50,15 @@ private:
     void OnBonusActivated(Bonus* _Bonus, BonusData* _Data, engine::Vector3 _Position, bool _Enabled);
 };
 
-// The hoverboard spot: no hoverboard for a subscriber.
-class BonusSpot_Hoverboard : public RVBonusSpot {};
+// The hoverboard spot: no hoverboard for a subscriber; buying the VIP takes its pickup away.
+class BonusSpot_Hoverboard : public RVBonusSpot {
+public:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Subscription m_SubListener;
+};
 
 // A spot of a purchase pickup: once the shop is ready it creates its pickup; a bought pack
 // makes it wait "RV_SPOT_DELAY" and removes the pickup.
@@ -62,4 +69,5 @@ public:
 
 private:
     engine::Subscription m_PackListener;
+    engine::Subscription m_ShopInitListener;
 };

@@ -1,27 +1,46 @@
 #include "monetisation/Bonus/IAPBonus.h"
 
-#include "engine/Debug.h"
+#include <string>
+#include <vector>
+
 #include "engine/TypeRegistration.h"
 #include "framework/Localisation/LocaManager.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Shop/IAPData.h"
 #include "monetisation/Shop/IAPManager.h"
+#include "monetisation/Shop/ShopReward.h"
 #include "ui/World/IAPButtonUI.h"
 
 OUTPOST_REGISTER_COMPONENT(IAPBonus)
+
+namespace {
+
+std::string Localised(const std::string& _Key) {
+    if (_Key.empty()) return std::string();
+    LocaManager* loca = LocaManager::Instance();
+    return loca ? loca->GetText(_Key) : _Key;
+}
+
+void ReplaceValue(std::string& _Text, const std::string& _Value) {
+    for (size_t at = _Text.find("%v"); at != std::string::npos; at = _Text.find("%v", at + _Value.size()))
+        _Text.replace(at, 2, _Value);
+}
+
+}  // namespace
 
 IAPBonusData* IAPBonus::GetIAPData() const { return dynamic_cast<IAPBonusData*>(m_Data.Get()); }
 
 void IAPBonus::Awake() {
     Bonus::Awake();
-    if (IAPManager* shop = IAPManager::Instance())
-        m_PackListener = shop->onPackBought.Subscribe([this](IAPData* _Pack) {
-            if (_Pack) OnPackBought(_Pack->m_BundleID);
-        });
+    if (IAPManager* shop = IAPManager::Instance()) {
+        m_PackListener = shop->onPackBought.Subscribe([this](IAPData* _Pack) { OnPackBought(_Pack); });
+        m_ShopInitListener = shop->onShopInitialized.Subscribe([this] { RefreshLayout(); });
+    }
 }
 
 void IAPBonus::OnDestroy() {
     m_PackListener.Unsubscribe();
+    m_ShopInitListener.Unsubscribe();
     Bonus::OnDestroy();
 }
 
@@ -30,25 +49,55 @@ void IAPBonus::Start() {
     const IAPBonusData* data = GetIAPData();
     auto* button = dynamic_cast<IAPButtonUI*>(m_Button.Get());
     if (!data || !button) return;
-    LocaManager* loca = LocaManager::Instance();
-    auto text = [loca](const std::string& _Key) { return _Key.empty() ? _Key : loca ? loca->GetText(_Key) : _Key; };
-    button->InitButton(data->m_Icon.Get(), text(data->m_BonusTitleLocaKey), text(data->m_BonusDescLocaKey),
-                       data->m_TitleFontSize, std::string());
-    // The shop does not report its initialised state yet: the loading look stays.
-    m_IsIAPAvailable = false;
-    button->SetIAPLayout(m_IsIAPAvailable);
+    IAPData_Bonus* pack = data->m_IAPData.Get();
+    // The pack's first reward gives the value the texts show.
+    ShopReward* first = pack && !pack->m_Rewards.empty() ? pack->m_Rewards.front().Get() : nullptr;
+    std::string title = Localised(data->m_BonusTitleLocaKey);
+    std::string desc = Localised(data->m_BonusDescLocaKey);
+    if (first) {
+        const std::string value = first->GetFormatedValue();
+        ReplaceValue(title, value);
+        ReplaceValue(desc, value);
+    }
+    IAPManager* shop = IAPManager::Instance();
+    const bool ready = shop && shop->IsInitialized();
+    const std::string price = ready && pack ? shop->GetPrice(pack->m_BundleID) : std::string();
+    button->InitButton(data->m_Icon.Get(), title, desc, data->m_TitleFontSize, price);
+    if (data->m_UseIcon && pack) {
+        std::vector<std::string> icons;
+        for (const engine::Ref<ShopReward>& reward : pack->m_Rewards)
+            if (const auto* resources = dynamic_cast<const ShopReward_Resources*>(reward.Get());
+                resources && resources->m_CurrencyData)
+                icons.push_back(resources->m_CurrencyData->m_SaveKey);
+        button->InitIconDesc(Localised(data->m_DescIcon), icons, data->m_SpriteAtlas);
+    }
+    RefreshLayout();
+}
+
+void IAPBonus::RefreshLayout() {
+    IAPManager* shop = IAPManager::Instance();
+    m_IsIAPAvailable = shop && shop->IsInitialized();
+    if (auto* button = dynamic_cast<IAPButtonUI*>(m_Button.Get())) {
+        const IAPBonusData* data = GetIAPData();
+        // The price arrives with the store's products.
+        if (m_IsIAPAvailable && data && data->m_IAPData && button->m_BonusPrice)
+            button->m_BonusPrice->SetText(shop->GetPrice(data->m_IAPData->m_BundleID));
+        button->SetIAPLayout(m_IsIAPAvailable);
+    }
 }
 
 void IAPBonus::OnButton() {
     if (!m_IsIAPAvailable || m_IsDestroying) return;
-    if (const IAPBonusData* data = GetIAPData())
-        engine::Debug::LogWarning("[IAPBonus] The shop cannot sell " + data->m_PackName + " yet");
+    const IAPBonusData* data = GetIAPData();
+    IAPManager* shop = IAPManager::Instance();
+    if (data && data->m_IAPData && shop) shop->TryToBuy(data->m_IAPData.Get());
 }
 
-void IAPBonus::OnPackBought(const std::string& _PackName) {
+void IAPBonus::OnPackBought(IAPData* _Pack) {
     const IAPBonusData* data = GetIAPData();
     if (!data || m_IsDestroying) return;
-    if ((_PackName == data->m_PackName && !m_OnSpot) || !data->CanAppear()) Remove();
+    const bool mine = _Pack && _Pack == data->m_IAPData.Get();
+    if ((mine && !m_OnSpot) || !data->CanAppear()) Remove();
 }
 
 void IAPBonus::Fields(engine::FieldVisitor& _Visitor) { Bonus::Fields(_Visitor); }

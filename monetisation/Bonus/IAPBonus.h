@@ -4,9 +4,11 @@
 
 class IAPBonusData;
 class IAPButtonUI;
+class IAPData;
 
-// A pickup that sells its pack on the spot. A bought pack removes it (unless a spot owns it,
-// which then removes it), as does a bonus that can no longer appear.
+// A pickup that sells its pack on the spot, through the shop. A bought pack removes it
+// (unless a spot owns it, which then removes it), as does a bonus that can no longer appear.
+// Until the shop is initialised its button shows the loading look.
 class IAPBonus : public Bonus {
 public:
     bool m_OnSpot = false;
@@ -21,6 +23,8 @@ public:
     void Fields(engine::FieldVisitor& _Visitor) override;
 
 private:
-    void OnPackBought(const std::string& _PackName);
+    void OnPackBought(IAPData* _Pack);
+    void RefreshLayout();
     engine::Subscription m_PackListener;
+    engine::Subscription m_ShopInitListener;
 };

@@ -178,9 +178,14 @@ void RVBonus::OnButton() {
     }
     AdManager* ads = AdManager::Instance();
     if (!ads) return;
-    // At the day's limit the button already shows the limit look; the hard-currency offer
-    // that replaces the video comes with the shop's pop-ups.
-    if (ads->IsDailyRVLimitReached() || !m_IsRVAvailable) return;
+    // At the day's limit the button shows the limit look and offers the hard-currency packs
+    // in the video's place, through the shop's prompt (the astronaut is held meanwhile).
+    if (ads->IsDailyRVLimitReached()) {
+        IAPManager* shop = IAPManager::Instance();
+        if (shop && shop->IsInitialized()) shop->PromptHCPopup(data->m_BonusKey);
+        return;
+    }
+    if (!m_IsRVAvailable) return;
     ads->ShowRV(data->m_RVName, RVCallback(this, [this] { OnRewardGranted(false); }),
                 RVCallback(this, [this] { OnRVFailed(); }));
 }

@@ -212,6 +212,8 @@ platform::Task<void> SdkStartup::RunSecondPhase(SdkStartupOptions options) {
             RavuvEvora::Tarsk::ZuzoDirRemoteLayer::SetInstance(layer);
         }
         co_await layer->Initialize();
+        // Shut down while the first fetch ran: nothing more starts.
+        if (zuzoDir->Stopped()) co_return;
         StartRefreshRelay(zuzoDir, options);
     } else {
         RavuvEvora::Tarsk::RemoteLayerDriver::CompleteFirstUpdate(options.RemoteVariables);
@@ -257,6 +259,8 @@ void SdkStartup::Shutdown() {
         logging->Shutdown();  // the last push still reaches the log exporter
     }
     if (telemetry) telemetry->Stop();
+    // A fetch still running stores nothing once the SDK is shut down.
+    if (auto zuzoDir = ZuzoDir::ZuzoDirService::Instance()) zuzoDir->Stop();
     if (Configuration::Config::Service()) Configuration::Config::Deinitialize();
     ZuzoDir::ZuzoDirService::SetInstance(nullptr);
     // The next start-up discovers its providers anew.

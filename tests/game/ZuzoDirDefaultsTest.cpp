@@ -1,5 +1,6 @@
 // The ZuzoDir defaults shipped with the game hold every tunable at its compiled value, so
-// an offline first launch plays exactly as the table says.
+// an offline first launch plays exactly as the table says; a tunable bound to a catalogue
+// config that the build ships is left to that config.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,7 +24,7 @@ ConfigResponseData Shipped() {
 }
 }  // namespace
 
-TEST(ZuzoDirDefaultsTest, TheShippedGeneralGroupHoldsEveryTunableAtItsCompiledValueAndKind) {
+TEST(ZuzoDirDefaultsTest, TheShippedGeneralGroupHoldsEveryTunableAtItsCompiledValueAndKindButThoseLeftToTheCatalogue) {
     const ConfigResponseData data = Shipped();
     EXPECT_FALSE(data.CdnFileUrl);
     const auto groups = data.ConfigGroups();
@@ -34,6 +35,10 @@ TEST(ZuzoDirDefaultsTest, TheShippedGeneralGroupHoldsEveryTunableAtItsCompiledVa
     std::set<std::string> keys;
     for (const DVR::Entry& entry : DVR::Entries()) {
         SCOPED_TRACE(entry.key);
+        if (DVR::IsLeftToTheCatalogue(entry.key)) {
+            EXPECT_FALSE(variables.contains(entry.key));
+            continue;
+        }
         keys.insert(entry.key);
         ASSERT_TRUE(variables.contains(entry.key));
         const Json& value = variables.at(entry.key);

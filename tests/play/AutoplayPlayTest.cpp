@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,11 +14,19 @@
 #include "engine/rendering/Screen.h"
 #include "framework/Flow/FSMManager.h"
 #include "framework/Save/SaveManager.h"
+#include "gameplay/missions/Level.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "monetisation/Shop/IAPData.h"
+#include "monetisation/Shop/IAPManager.h"
 #include "platform/io/Files.h"
 #include "platform/save/SaveFileStore.h"
+#include "platform/store/ScriptablePurchaseStore.h"
 #include "sdk/foundation/Orbix/Analytics.h"
 #include "sdk/foundation/Orbix/Internal/Analytics/AnalyticsCore.h"
 #include "support/game/GameSceneFixture.h"
+#include "support/sdk/ScriptedAds.h"
 
 namespace {
 
@@ -26,18 +36,19 @@ class AutoplayPlayTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Input = engine::ScriptedInput::Install();
+        m_Input = PhoneTouches();
+        // The shop comes up on its own, as in `outpost`.
+        m_PurchaseStore->SetInitializeOutcome(platform::ScriptablePurchaseStore::InitializeOutcome::Succeed);
         RemoteReady();
     }
     void TearDown() override {
         m_OnPhase.Unsubscribe();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     // Plays until the pilot is done or `_MaxSeconds` of game time have passed.
     void Play(outpost::autoplay::Pilot::Options _Options, double _MaxSeconds) {
-        _Options.out = nullptr;
+        _Options.out = std::getenv("PILOT_TRACE") ? stdout : nullptr;
+        _Options.trace = std::getenv("PILOT_TRACE") != nullptr;
         m_Pilot = std::make_unique<outpost::autoplay::Pilot>(m_Input, _Options);
         LoadGameScene();
         const int32_t frames = static_cast<int32_t>(_MaxSeconds * 60.0);
@@ -72,29 +83,137 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOnesFirstMissionsInOrderWithTheirSav
     engine::LogCapture log;
     outpost::autoplay::Pilot::Options options;
     options.seed = 7;
-    // The tutorial's six steps and the first bubble are missions 1 to 7: mission 10 follows
+    // The tutorial's seven steps and the first bubble are missions 1 to 8: mission 11 follows
     // the planet's third mission.
-    options.untilMission = 10;
+    options.untilMission = 11;
     Play(options, 1500.0);
     ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
     ASSERT_TRUE(m_Pilot->ReachedMission()) << "mission " << m_Pilot->MissionNumber();
     // Each mission began and ended once, in order, and the next one began.
     std::vector<std::string> expected;
-    for (int32_t mission = 1; mission < 10; ++mission) {
+    for (int32_t mission = 1; mission < 11; ++mission) {
         expected.push_back("start " + std::to_string(mission));
         expected.push_back("end " + std::to_string(mission));
     }
-    expected.push_back("start 10");
+    expected.push_back("start 11");
     EXPECT_EQ(Progression(), expected);
     // What was paid reaches the disk when the game goes to the background.
     Save()->OnApplicationPause(true);
     for (const char* goal : {"Goal_Tuto1_LearnToMove", "Goal_Mission1_InflateNorth", "Goal_Tuto3_ZoomOut", "Goal_Tuto4_OpenMiniMap",
                              "Goal_Tuto5_GoToDesk", "Goal_Tuto6_UpgradeSpeed", "Goal_Tuto7_KillGuards",
-                             "Goal_Mission2_InflateEast", "Goal_Mission3_RepairBarrage"}) {
+                             "Goal_Tuto8_GetFreeReward", "Goal_Mission2_InflateEast", "Goal_Mission3_RepairBarrage"}) {
         auto reached = Disk(SaveManager::c_LevelFile, goal);
         EXPECT_TRUE(reached && reached->Get<bool>()) << goal;
     }
+    // The free reward was claimed in the shop, by the taps its hints asked for.
+    EXPECT_EQ(Save()->GetDailyRewardIndex(), 1);
     EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{});
+}
+
+// Planet 1 from a fresh install to take-off: every mission once and in order, planet 2 loaded
+// after the planet map, and the files the game itself wrote on the way (nothing forced).
+TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOneToTakeOffAndThePlanetMapLoadsPlanetTwo) {
+    engine::LogCapture log;
+    // Adverts load and play to their end, as the stand-in network does in `outpost`: the far
+    // bubble's 20 minutes (of the wall clock) are cut by a video.
+    Nuvio::Sdk::Testing::ScriptedAds ads;
+    ads.Rewarded->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
+    ads.Rewarded->SetAvailable(true);
+    ads.Interstitial->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
+    ads.Interstitial->SetAvailable(true);
+    ads.Install();
+    outpost::autoplay::Pilot::Options options;
+    options.seed = 7;
+    options.buyPercent = 0;  // it declines every offer, so a video is what cuts the far bubble's wait
+    Play(options, 1500.0);
+    ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
+    ASSERT_EQ(m_Pilot->PlanetsFinished(), 1);
+    Level* level = SingletonMB<Level>::Instance();
+    ASSERT_NE(level, nullptr);
+    const int32_t missions = static_cast<int32_t>(level->m_GoalSteps.size());
+    EXPECT_EQ(missions, 18);
+    std::vector<std::string> expected;
+    for (int32_t mission = 1; mission <= missions; ++mission) {
+        expected.push_back("start " + std::to_string(mission));
+        expected.push_back("end " + std::to_string(mission));
+    }
+    EXPECT_EQ(Progression(), expected);
+
+    // The analytics tell the planet in order: its places opened, the tool bought before the
+    // rocks gave stone, the video that cut the far bubble's wait before that bubble opened.
+    std::vector<std::string> story;
+    for (const auto& e : RavuvEvora::Orbix::Analytics::Core()->Events()) {
+        if (e.Category == "design" && e.Name.rfind("Checkpoint:Level_1:", 0) == 0)
+            story.push_back(e.Name.substr(19));
+        else if (e.Category == "resource" && e.Data["item_type"] == "PlayerUpgrade" && e.Data["item_id"] == "Grinding")
+            story.push_back("tool");
+        else if (e.Category == "resource" && e.Data["flow_type"] == "Source" && e.Data["item_id"] == "Stone")
+            story.push_back("stone");
+        else if (e.Category == "ads" && e.Name == "rewarded_ad_suggested" && e.Data["placement_name"] == "BubbleTimeReduce")
+            story.push_back("video");
+    }
+    const auto at = [&story](const std::string& _What) { return std::find(story.begin(), story.end(), _What) - story.begin(); };
+    const std::vector<std::string> places = {"Bubble_North_0", "EastCloseBubble_0", "EastBarrage", "SouthCloseBubble_0",
+                                             "FarNorthBubble_0", "Spaceship"};
+    for (size_t i = 0; i < places.size(); ++i) {
+        ASSERT_LT(at(places[i]), static_cast<std::ptrdiff_t>(story.size())) << places[i];
+        if (i > 0) {
+            EXPECT_LT(at(places[i - 1]), at(places[i])) << places[i];
+        }
+    }
+    ASSERT_LT(at("tool"), static_cast<std::ptrdiff_t>(story.size()));
+    EXPECT_NE(std::find(story.begin() + at("tool"), story.end(), "stone"), story.end()) << "no stone mined after the tool";
+    EXPECT_LT(at("video"), at("FarNorthBubble_0"));
+    EXPECT_NE(std::find(ads.Rewarded->m_Shows.begin(), ads.Rewarded->m_Shows.end(), "BubbleTimeReduce"), ads.Rewarded->m_Shows.end());
+
+    // Through LAUNCH and the planet map to planet 2, on the game's own writes.
+    ASSERT_TRUE(RunUntil(
+        [] {
+            Level* next = SingletonMB<Level>::Instance();
+            FSMManager* fsm = SingletonMB<FSMManager>::Instance();
+            return next && next->GetGameObject()->Name() == "Planet2" && fsm && fsm->CurrentPhase() == GamePhase::GAME;
+        },
+        60.0));
+    auto planet = Disk(SaveManager::c_PlayerFile, "Level");
+    ASSERT_TRUE(planet);
+    EXPECT_EQ(planet->Get<int32_t>(), 2);
+    EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{});
+}
+
+// The pilot takes every offer: what it bought by its taps through the store is granted once,
+// is on disk, and a restart from the files neither asks the store again nor grants it twice.
+TEST_F(AutoplayPlayTest, APurchaseMadeByThePilotIsGrantedOnceAndOnDisk) {
+    outpost::autoplay::Pilot::Options options;
+    options.seed = 7;
+    options.buyPercent = 100;
+    options.untilMission = 9;  // the offer after the tutorial comes with mission 8
+    Play(options, 900.0);
+    ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
+    ASSERT_GE(m_Pilot->PurchasesMade(), 1);
+    IAPManager* shop = SingletonMB<IAPManager>::Instance();
+    IAPData_Single* starter = shop->LevelStarterPack();
+    ASSERT_NE(starter, nullptr);
+    EXPECT_TRUE(starter->IsIAPTaken());
+    // Every purchase the store made is confirmed, each once.
+    EXPECT_EQ(m_PurchaseStore->ConfirmedTransactions().size(), static_cast<size_t>(m_Pilot->PurchasesMade()));
+    EXPECT_TRUE(m_PurchaseStore->UnconfirmedPurchases().empty());
+    Save()->OnApplicationPause(true);
+    const std::string bundle = starter->m_BundleID;
+    auto taken = Disk(SaveManager::c_PlayerFile, "IAP_" + bundle + "_Bought");
+    ASSERT_TRUE(taken && taken->Get<bool>());
+    auto count = Disk(SaveManager::c_PlayerFile, "IAPTakenCount");
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(count->Get<int32_t>(), m_Pilot->PurchasesMade());
+
+    // Restarted from the files: the store brings nothing back and nothing is granted again.
+    m_PurchaseStore->Restart();
+    const int32_t money = SingletonMB<Player>::Instance()->m_Stack->GetCurrencyCount(Data("Money"));
+    Restart();
+    RunFrames(120);
+    EXPECT_EQ(m_PurchaseStore->ConfirmedTransactions().size(), static_cast<size_t>(m_Pilot->PurchasesMade()));
+    EXPECT_EQ(Save()->GetIAPTakenCount(), m_Pilot->PurchasesMade());
+    EXPECT_TRUE(Save()->PackHasBeenBought(bundle));
+    EXPECT_LE(m_Stack->GetCurrencyCount(Data("Money")), money);
 }
 
 TEST_F(AutoplayPlayTest, APilotThatCannotMoveOnStopsAndNamesTheMission) {

@@ -49,21 +49,19 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
         m_Ads.Install();
         m_Now = platform::DateTime(2026, 3, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc).Ticks();
         platform::DateTime::SetClock([this] { return m_Now; });
     }
     void TearDown() override {
         Nuvio::Sdk::Testing::ScriptedAds::Uninstall();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     void Play(const nlohmann::json& _Remote = nlohmann::json::object()) {
         nlohmann::json remote = _Remote;
         remote["ADAPTATIVE_MONET_ENABLED"] = false;
         remote["RESSOURCE_NEED_MULTIPLIER_ROUNDED"] = 1.0;
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady(remote.dump());
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));

@@ -37,14 +37,9 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady();
         StartPlanet();
-    }
-    void TearDown() override {
-        engine::Screen::ResetSettings();
-        GameSceneTest::TearDown();
     }
     void StartPlanet() {
         LoadGameScene();

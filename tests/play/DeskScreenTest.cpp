@@ -37,9 +37,8 @@ class DeskScreenTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
         m_Ads.Install();
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
         RunFrames(30);  // the HUD has faded in
         EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
@@ -53,7 +52,6 @@ protected:
     }
     void TearDown() override {
         Nuvio::Sdk::Testing::ScriptedAds::Uninstall();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
 

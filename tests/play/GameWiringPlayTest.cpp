@@ -38,12 +38,7 @@ class GameWiringPlayTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
-    }
-    void TearDown() override {
-        engine::Screen::ResetSettings();
-        GameSceneTest::TearDown();
+        m_Finger = PhoneTouches();
     }
     static std::vector<std::string> StepNames() {
         std::vector<std::string> names;

@@ -31,8 +31,7 @@ class HudSceneTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady();
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
@@ -41,10 +40,6 @@ protected:
         m_Player = SingletonMB<Player>::Instance();
         m_Stack = m_Player->m_Stack.Get();
         m_Wood = engine::Resources::Load<CurrencyData>("Currencies/Wood");
-    }
-    void TearDown() override {
-        engine::Screen::ResetSettings();
-        GameSceneTest::TearDown();
     }
     std::string Text(const engine::Ref<engine::UI::Text>& _Text) const { return _Text ? _Text->GetText() : "<none>"; }
     CurrencyLine* Line(const std::string& _Name) {

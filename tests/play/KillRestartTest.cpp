@@ -113,23 +113,24 @@ class KillRestartTest : public ::testing::TestWithParam<KillPoint> {};
 
 TEST_P(KillRestartTest, AKilledRunStartedAgainGoesOnWithoutLosingWhatWasPaid) {
     TempDir dir;
-    const std::vector<std::string> run = {"--autoplay", "--until-mission", "10", "--seed", "11", "--data-dir", dir.Path()};
+    const std::vector<std::string> run = {"--autoplay", "--until-mission", "11", "--seed", "11", "--data-dir", dir.Path()};
     const ChildRun killed = Outpost(run, std::regex(GetParam().line), GetParam().skip);
     ASSERT_TRUE(killed.killed) << "the run never reached the kill point:\n" << Joined(killed);
     const int32_t missionBefore = LastMissionBegun(killed);
     ASSERT_GE(missionBefore, 1) << Joined(killed);
     // The game writes its save cache every two minutes of play and on pause and quit, so a kill
     // can lose the missions done since the last write, never one that reached the disk.
-    static const char* const c_Chain[] = {"Tuto1_LearnToMove", "Mission1_InflateNorth", "Tuto3_ZoomOut",
-                                          "Tuto4_OpenMiniMap", "Tuto5_GoToDesk",       "Tuto6_UpgradeSpeed",
-                                          "Tuto7_KillGuards",  "Mission2_InflateEast", "Mission3_RepairBarrage"};
+    static const char* const c_Chain[] = {"Tuto1_LearnToMove",   "Mission1_InflateNorth", "Tuto3_ZoomOut",
+                                          "Tuto4_OpenMiniMap",   "Tuto5_GoToDesk",       "Tuto6_UpgradeSpeed",
+                                          "Tuto7_KillGuards",    "Tuto8_GetFreeReward",  "Mission2_InflateEast",
+                                          "Mission3_RepairBarrage"};
     int32_t onDisk = 0;
     while (onDisk < static_cast<int32_t>(std::size(c_Chain)) && Reached(dir.Path(), c_Chain[onDisk])) ++onDisk;
 
     const ChildRun restarted = Outpost(run);
     const std::string story = Joined(restarted);
     ASSERT_EQ(restarted.status, 0) << story;
-    EXPECT_NE(story.find("Autoplay: reached mission 10"), std::string::npos) << story;
+    EXPECT_NE(story.find("Autoplay: reached mission 11"), std::string::npos) << story;
     // It resumes after the missions the disk had finished: nothing saved is asked again.
     static const std::regex firstBegun("mission ([0-9]+) begun");
     std::smatch m;
@@ -140,9 +141,10 @@ TEST_P(KillRestartTest, AKilledRunStartedAgainGoesOnWithoutLosingWhatWasPaid) {
     EXPECT_TRUE(platform::Files::List(dir.Path(), "*.tmp-*", true).empty());
 }
 
-// The numbers count the tutorial's steps as missions: mission 8 is the planet's second bubble,
-// the first mission after the tutorial; with seed 11 the sixth walk to pay goes back to that
-// bubble's half-paid gauge, and the 131st harvest is for mission 9 (the rocks of the barrage).
+// The numbers count the tutorial's steps as missions: mission 9 is the planet's second bubble,
+// the first mission after the tutorial and its free reward; with seed 11 the sixth walk to pay
+// goes back to that bubble's half-paid gauge, and the 131st harvest is for mission 10 (the
+// rocks of the barrage).
 INSTANTIATE_TEST_SUITE_P(KillPoints, KillRestartTest,
                          ::testing::Values(KillPoint{"AsTheSecondMissionBegins", "mission 2 begun", 0},
                                            KillPoint{"InTheMiddleOfAPayment", "autoplay: pay at", 5},

@@ -42,14 +42,12 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady();
         StartPlanet();
     }
     void TearDown() override {
         m_Completed.Unsubscribe();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     void StartPlanet() {
@@ -174,7 +172,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
 
     // Mission 2: the close east bubble, with the camera pan to it and back.
     ASSERT_TRUE(RunUntilStep("Mission2_InflateEast"));
-    EXPECT_EQ(MissionNumber(), "Mission 8");
+    EXPECT_EQ(MissionNumber(), "Mission 9");
     EXPECT_EQ(PanelText(), "Unlock the oxygen bubble");
     need = east->GetNeedCurrency();
     EXPECT_EQ(NeedLine("Wood"), Remaining(need));
@@ -191,7 +189,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     // Mission 3: the barricade, outside the living area until the east bubble's circle has
     // grown over it: its resource lines wait for that.
     ASSERT_TRUE(RunUntilStep("Mission3_RepairBarrage"));
-    EXPECT_EQ(MissionNumber(), "Mission 9");
+    EXPECT_EQ(MissionNumber(), "Mission 10");
     EXPECT_EQ(PanelText(), "Clear the rocks\nblocking the way");
     WaitUntilFree();
     EXPECT_TRUE(barrage->IsRevived());
@@ -202,11 +200,11 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     ASSERT_TRUE(RunUntilReached("Mission3_RepairBarrage"));
     EXPECT_TRUE(barrage->IsRepaired());
 
-    // Mission 4: the stranded worker, freed by the south bubble paid with the barricade's 15 stone.
+    // Mission 4: the stranded worker, freed by the south bubble paid with the barricade's 10 stone.
     ASSERT_TRUE(RunUntilStep("Mission4_RescueWorker"));
-    EXPECT_EQ(MissionNumber(), "Mission 10");
+    EXPECT_EQ(MissionNumber(), "Mission 11");
     need = south->GetNeedCurrency();
-    EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Stone")), 15);
+    EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Stone")), 10);
     EXPECT_EQ(NeedLine("Stone"), Remaining(need));
     CarryAtLeast("Stone", RemainingCount(need));
     WalkTo({1.5f, 0.0f, -7.0f});
@@ -216,15 +214,16 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     EXPECT_EQ(m_Stack->GetCurrencyCount(Resource("Food")), 5);
 
     // Mission 5: carry 12 wood for the far north bubble; the panel follows the bag, and asks
-    // to sell first while the bag (20 places, 5 food in it) cannot take what is missing.
+    // to sell first while the bag (20 places, 5 food and the 3 logs picked up on the way
+    // south in it) cannot take what is missing.
     ASSERT_TRUE(RunUntilStep("Mission5_CollectWood"));
-    EXPECT_EQ(MissionNumber(), "Mission 11");
+    EXPECT_EQ(MissionNumber(), "Mission 12");
     EXPECT_EQ(PanelText(), "Collect 12 <sprite name=\"Wood\">");
     EXPECT_EQ(NeedLine("Wood"), "<none>");
     CurrencyData* wood = Resource("Wood");
     CurrencyData* stoneData = Resource("Stone");
-    ASSERT_EQ(m_Stack->GetCurrencyCount(wood), 0);
-    m_Stack->GiveCurrency(stoneData, 8);  // 7 places left
+    ASSERT_EQ(m_Stack->GetCurrencyCount(wood), 3);
+    m_Stack->GiveCurrency(stoneData, 8);  // 4 places left for 9 missing
     EXPECT_EQ(PanelText(), "Your bag is full:\nsell at the desk");
     m_Stack->SpendCurrency(stoneData, 8);
     EXPECT_EQ(PanelText(), "Collect 12 <sprite name=\"Wood\">");
@@ -246,7 +245,7 @@ TEST_F(MissionChainPlayTest, PlanetOnesMissionsRunInOrderThroughThePaymentsWithT
     EXPECT_EQ(Save()->CurrentTotalGoalsEndedIndex(), 5);
     // The chain goes on with the worker's house.
     EXPECT_EQ(CurrentStep(), "Mission6_RepairWorkerHouse");
-    EXPECT_EQ(MissionNumber(), "Mission 12");
+    EXPECT_EQ(MissionNumber(), "Mission 13");
     EXPECT_EQ(PanelText(), "Repair the worker house");
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
 }
@@ -263,7 +262,7 @@ TEST_F(MissionChainPlayTest, AReloadInTheMiddleOfTheChainResumesAtTheFirstUnreac
     NewStore();  // a new process: nothing cached
     StartPlanet();
     EXPECT_EQ(CurrentStep(), "Mission2_InflateEast");
-    EXPECT_EQ(MissionNumber(), "Mission 8");
+    EXPECT_EQ(MissionNumber(), "Mission 9");
     EXPECT_EQ(NeedLine("Wood"), Remaining(engine::GameObject::Find("EastCloseBubble")->GetComponent<BubbleSpot>()->GetNeedCurrency()));
     // The restarted step keeps its number: no second start is reported.
     EXPECT_TRUE(Progression().empty());

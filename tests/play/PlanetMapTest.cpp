@@ -228,8 +228,7 @@ TEST_F(PlanetMapTest, ArrivingAtPlanetThreeReachesTheFirstTwoScrollsBackToItAndF
 }
 
 TEST_F(PlanetMapTest, OnPlanetOneTheHUDsMiniMapLightsTheStartZoneAndATapOnItGivesTheAstronautBack) {
-    engine::Screen::SetResolution(1080, 1920);
-    std::shared_ptr<engine::ScriptedInput> touches = engine::ScriptedInput::Install();
+    std::shared_ptr<engine::ScriptedInput> touches = PhoneTouches();
     RemoteReady();
     LoadGameScene();
     ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));

@@ -52,14 +52,12 @@ class PlanetOneMissionKindsTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady(R"({"ADAPTATIVE_MONET_ENABLED":false,"RESSOURCE_NEED_MULTIPLIER_ROUNDED":1.0})");
         StartPlanet();
     }
     void TearDown() override {
         m_Completed.Unsubscribe();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     void StartPlanet() {
@@ -251,7 +249,7 @@ TEST_F(PlanetOneMissionKindsTest, TheRescueListsTheBubblesNeedsShowsTheWorkerAnd
     GoalStep* step = Step("Mission4_RescueWorker");
     BubbleSpot* south = Spot("SouthCloseBubble");
     EXPECT_EQ(PanelText(), "Rescue the astronaut <sprite name=\"Worker\">");
-    EXPECT_EQ(NeedLine("Stone"), "15");
+    EXPECT_EQ(NeedLine("Stone"), "10");
     ASSERT_TRUE(step->m_GoalArrow);
     EXPECT_EQ(step->m_GoalArrow->GetTransform()->Position(), south->GetTransform()->Position());
 
@@ -278,11 +276,11 @@ TEST_F(PlanetOneMissionKindsTest, TheRescueListsTheBubblesNeedsShowsTheWorkerAnd
     // Part paid, then the game closes: the step comes back with what is still needed.
     Drop("Stone");
     Pay(south->GetNeedCurrency(), 5);
-    EXPECT_EQ(NeedLine("Stone"), "10");
+    EXPECT_EQ(NeedLine("Stone"), "5");
     Reload();
     EXPECT_EQ(CurrentStep(), "Mission4_RescueWorker");
     RunUntil([&] { return !m_Player->IsBlocked(); });
-    EXPECT_EQ(NeedLine("Stone"), "10");
+    EXPECT_EQ(NeedLine("Stone"), "5");
     EXPECT_EQ(Worker()->GetState(), Revivable_Worker::State::NEED_HELP);
     EXPECT_TRUE(Progression().empty());  // resumed, not started again
 
@@ -392,19 +390,19 @@ TEST_F(PlanetOneMissionKindsTest, TheShipStepListsTheShipsNeedsWaitsForTakeOffAn
     GoalStep* step = Step("Mission11_RepairSpaceship");
     ASSERT_TRUE(ship->IsRevived());
     EXPECT_EQ(PanelText(), "Repair the spaceship <sprite name=\"Spaceship\">");
-    EXPECT_EQ(NeedLine("Wood"), "30");
-    EXPECT_EQ(NeedLine("Stone"), "20");
+    EXPECT_EQ(NeedLine("Wood"), "25");
+    EXPECT_EQ(NeedLine("Stone"), "15");
     ASSERT_TRUE(step->m_GoalArrow);
     EXPECT_EQ(step->m_GoalArrow->GetTransform()->Position(), ship->GetTransform()->Position() + Vector3(0.0f, 3.0f, 0.0f));
 
     Drop("Wood");
     Drop("Stone");
     Pay(ship->m_NeedCurrency.Get(), 10);
-    EXPECT_EQ(NeedLine("Wood"), "20");
+    EXPECT_EQ(NeedLine("Wood"), "15");
     Reload();
     EXPECT_EQ(CurrentStep(), "Mission11_RepairSpaceship");
-    EXPECT_EQ(NeedLine("Wood"), "20");
-    EXPECT_EQ(NeedLine("Stone"), "10");
+    EXPECT_EQ(NeedLine("Wood"), "15");
+    EXPECT_EQ(NeedLine("Stone"), "5");
     ship = Find<Revivable_SpaceShip>("Spaceship");
     step = Step("Mission11_RepairSpaceship");
 

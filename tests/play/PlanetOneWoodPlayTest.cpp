@@ -54,8 +54,7 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady(nlohmann::json{{"ADAPTATIVE_MONET_ENABLED", false}, {"RESSOURCE_NEED_MULTIPLIER_ROUNDED", 1.0}}.dump());
         LoadGameScene();
         ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
@@ -75,7 +74,6 @@ protected:
     }
     void TearDown() override {
         if (m_Wood) m_Wood->m_MinToolLevel = m_WoodLevel;
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     Vector3 Position() const { return m_Player->GetTransform()->Position(); }

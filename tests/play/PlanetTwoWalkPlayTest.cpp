@@ -20,8 +20,7 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
         // The planet's current mission may open with a camera pan, which holds the astronaut.
         for (int i = 0; i < 60 * 15 && m_Player->IsBlocked(); ++i) RunFrames(1);
@@ -30,7 +29,6 @@ protected:
     }
     void TearDown() override {
         m_Finger.reset();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     Vector3 Position() const { return m_Player->GetTransform()->Position(); }

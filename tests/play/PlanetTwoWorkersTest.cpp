@@ -29,6 +29,8 @@
 #include "gameplay/world/Revivable_HUBWorkerHouse.h"
 #include "platform/save/SaveValue.h"
 #include "support/game/GameSceneFixture.h"
+#include "engine/Input/ScriptedInput.h"
+#include "engine/UI/UIInspector.h"
 #include "ui/AffectationButton.h"
 #include "ui/AffectationUI.h"
 #include "ui/World/WorldBuildingInfoBuble.h"
@@ -236,4 +238,25 @@ TEST_F(PlanetTwoWorkersTest, TheNorthWestBubbleFreesTheSecondWorkerWhoseHouseIsT
     EXPECT_NE(m_Worker2->GetState(), State::WAITING_ASSIGNATION);
     EXPECT_EQ(m_Worker1->GetCurrencyData(), nullptr);  // the first worker is not touched
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
+
+// A finger picks each resource of the panel where it shows: the buttons stand side by side
+// and nothing of the house (its upgrade button) lies over them.
+TEST_F(PlanetTwoWorkersTest, AFingerOnEachResourceOfThePanelAssignsThatResource) {
+    std::shared_ptr<engine::ScriptedInput> finger = PhoneTouches();
+    Play();
+    RepairHouse1();
+    AffectationUI* panel = m_House1->m_AffectationUI.Get();
+    ASSERT_TRUE(panel->IsShown());
+    Seconds(0.5);  // the panel fades in
+    for (const char* resource : {"Gold", "Food", "Stone"}) {
+        AffectationButton* button = ButtonFor(resource);
+        ASSERT_NE(button, nullptr) << resource;
+        engine::Rect rect;
+        ASSERT_TRUE(engine::UI::UIInspector::ScreenRect(button->m_Button->GetGameObject(), rect));
+        finger->TapAt(rect.Center());
+        Seconds(0.2);
+        EXPECT_EQ(m_Worker1->GetCurrencyData(), Data(resource)) << resource;
+        EXPECT_TRUE(button->IsSelected()) << resource;
+    }
 }

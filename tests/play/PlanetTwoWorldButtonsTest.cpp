@@ -45,8 +45,7 @@ class PlanetTwoWorldButtonsTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         ASSERT_NO_FATAL_FAILURE(StartPlanet(2));
         ASSERT_NE(m_Stack, nullptr);
         m_Stack->m_MaxCapacity = 500;
@@ -54,7 +53,6 @@ protected:
     }
     void TearDown() override {
         Nuvio::Sdk::Testing::ScriptedAds::Uninstall();
-        engine::Screen::ResetSettings();
         GameSceneTest::TearDown();
     }
     // A tap of the scripted finger on the button's centre, as the player's.

@@ -30,13 +30,8 @@ class ShopPlayTest : public outpost::gametest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady();
-    }
-    void TearDown() override {
-        engine::Screen::ResetSettings();
-        GameSceneTest::TearDown();
     }
     // Planet 1 in play with the tutorial done and the phone's store answering.
     void Play() {

@@ -42,12 +42,7 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
-    }
-    void TearDown() override {
-        engine::Screen::ResetSettings();
-        GameSceneTest::TearDown();
+        m_Finger = PhoneTouches();
     }
     void Play(int32_t _Planet) {
         ASSERT_NO_FATAL_FAILURE(StartPlanet(_Planet));

@@ -25,6 +25,8 @@
 #include "gameplay/player/PlayerStack.h"
 #include "gameplay/player/UpgradeData.h"
 #include "gameplay/world/DeskManager.h"
+#include "monetisation/Shop/IAPManager.h"
+#include "platform/store/ScriptablePurchaseStore.h"
 #include "sdk/foundation/Orbix/Analytics.h"
 #include "sdk/foundation/Orbix/Internal/Analytics/AnalyticsCore.h"
 #include "support/game/GameSceneFixture.h"
@@ -33,8 +35,10 @@
 #include "ui/World/TextEffect.h"
 #include "ui/Views/DeskView.h"
 #include "ui/Views/EndTutoRewardView.h"
+#include "ui/Views/IAPPopUpView.h"
 #include "ui/Views/MapView.h"
 #include "ui/Views/ProgressionView.h"
+#include "ui/Views/ShopView.h"
 #include "ui/Views/StoryTellingView.h"
 #include "ui/Views/TutorialJoystickView.h"
 
@@ -53,14 +57,9 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Screen::SetResolution(1080, 1920);
-        m_Finger = engine::ScriptedInput::Install();
+        m_Finger = PhoneTouches();
         RemoteReady(R"({"STORYTELLING_ON":true})");
         StartPlanet();
-    }
-    void TearDown() override {
-        engine::Screen::ResetSettings();
-        GameSceneTest::TearDown();
     }
     void StartPlanet() {
         LoadGameScene();
@@ -152,6 +151,9 @@ protected:
 
 TEST_F(TutorialPlayTest, TheTutorialChainRunsFromAFreshInstallToItsLastStepThenThePlanetsMissions) {
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+    m_PurchaseStore->CompleteInitialize();  // the shop is there for the free reward
+    IAPManager* iap = SingletonMB<IAPManager>::Instance();
+    ASSERT_TRUE(iap->IsInitialized());
     // Learn to move: the joystick hint until the astronaut has walked its distance.
     EXPECT_EQ(Current(), "Tuto1_LearnToMove");
     EXPECT_TRUE(SingletonMB<TutorialJoystickView>::Instance()->IsVisible());
@@ -248,22 +250,76 @@ TEST_F(TutorialPlayTest, TheTutorialChainRunsFromAFreshInstallToItsLastStepThenT
     WalkTowards({-8.5f, 0.0f, 6.0f}, 0.3f);
     ASSERT_TRUE(RunUntil([&] { return Save()->IsGoalReached("Tuto7_KillGuards"); }, 30.0));
 
-    // The tutorial is over: its reward screen, closed by a tap, then the planet's missions
-    // with two dialogs asked at once, shown one after the other once the screen is gone.
-    ASSERT_TRUE(RunUntil([&] { return Current() == "Mission2_InflateEast"; }, 5.0));
+    // The tutorial is over: its reward screen, closed by a tap.
+    ASSERT_TRUE(RunUntil([&] { return Current() == "Tuto8_GetFreeReward"; }, 5.0));
     EXPECT_TRUE(Save()->IsTutoDone());
     EndTutoRewardView* reward = SingletonMB<EndTutoRewardView>::Instance();
     ASSERT_TRUE(RunUntil([&] { return reward->IsVisible(); }, 2.0));
     RunFrames(60);
-    EXPECT_FALSE(DialogShown());
-    EXPECT_TRUE(m_Story->IsInStoryTelling());
     Tap("Screens/EndTutoRewardView/Panel/ClaimButton");
     RunFrames(30);
     EXPECT_FALSE(reward->IsVisible());
+
+    // The free daily reward: the HUD's shop button carries the hint, then, in the shop
+    // scrolled to its top, the claim button; closing the shop puts the hint back on the HUD.
+    ShopView* shop = SingletonMB<ShopView>::Instance();
+    EXPECT_TRUE(iap->IsDailyRewardClaimable());
+    EXPECT_TRUE(hud->m_TutoShop->ActiveSelf());
+    EXPECT_FALSE(shop->m_TutoArrowDailyRewardButton->ActiveSelf());
+    // The HUD's shop button comes a moment after the tutorial's end, with the shop's
+    // end-of-tutorial offer, closed.
+    IAPPopUpView* offer = SingletonMB<IAPPopUpView>::Instance();
+    ASSERT_TRUE(RunUntil([&] { return offer->IsVisible(); }, 10.0));
+    RunFrames(30);
+    Tap("Screens/IAPPopUpView/CloseButton");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return hud->IsInteractable() && hud->m_ShopButton->GetGameObject()->ActiveInHierarchy() &&
+                   !m_Player->IsBlocked();
+        },
+        10.0));
+    shop->m_Scrollbar->SetValue(0.6f);
+    Tap("Screens/ProgressionView/ShopButton");
+    ASSERT_TRUE(RunUntil([&] { return shop->IsVisible(); }, 2.0));
+    EXPECT_FALSE(hud->m_TutoShop->ActiveSelf());
+    EXPECT_TRUE(shop->m_TutoArrowDailyRewardButton->ActiveSelf());
+    EXPECT_FLOAT_EQ(shop->m_Scrollbar->Value(), 0.0f);
+    RunFrames(30);
+    Tap("Screens/ShopView/CloseButton");
+    ASSERT_TRUE(RunUntil([&] { return !shop->IsVisible(); }, 2.0));
+    EXPECT_TRUE(hud->m_TutoShop->ActiveSelf());
+    EXPECT_FALSE(shop->m_TutoArrowDailyRewardButton->ActiveSelf());
+    EXPECT_EQ(Current(), "Tuto8_GetFreeReward");
+    ASSERT_TRUE(RunUntil([&] { return hud->IsInteractable() && !m_Player->IsBlocked(); }, 5.0));
+    Tap("Screens/ProgressionView/ShopButton");
+    ASSERT_TRUE(RunUntil([&] { return shop->IsVisible(); }, 2.0));
+    RunFrames(30);
+    Tap("Screens/ShopView/ClaimButton");
+    ASSERT_TRUE(RunUntil([&] { return Save()->IsGoalReached("Tuto8_GetFreeReward"); }, 5.0));
+    EXPECT_FALSE(iap->IsDailyRewardClaimable());
+    EXPECT_FALSE(hud->m_TutoShop->ActiveSelf());
+    EXPECT_FALSE(shop->m_TutoArrowDailyRewardButton->ActiveSelf());
+    Tap("Screens/ShopView/CloseButton");
+
+    // Then the planet's missions, with two dialogs asked at once, shown one after the other.
+    ASSERT_TRUE(RunUntil([&] { return Current() == "Mission2_InflateEast"; }, 5.0));
     ASSERT_TRUE(RunUntil([&] { return DialogShown(); }, 2.0));
     EXPECT_EQ(PlayDialogs(), (Texts{"Well done! The tutorial is over.", "Fresh air! Every bubble gives us more room."}));
     EXPECT_FALSE(m_Player->IsBlockedBy(StoryTellingManager::c_BlockOwner));
     EXPECT_EQ(engine::ContentLog::ErrorCount(), 0);
+}
+
+TEST_F(TutorialPlayTest, TheFreeRewardStepPassesWhenTheGameStartsOnItWithoutAReadyShop) {
+    LoadGameScene();
+    Save()->SetTutoDone(true);
+    for (const char* step : {"Tuto1_LearnToMove", "Mission1_InflateNorth", "Tuto3_ZoomOut", "Tuto4_OpenMiniMap",
+                             "Tuto5_GoToDesk", "Tuto6_UpgradeSpeed", "Tuto7_KillGuards"})
+        Save()->ReachGoal(step);
+    ASSERT_TRUE(RunUntilPhase(GamePhase::GAME));
+    m_Level = SingletonMB<Level>::Instance();
+    EXPECT_FALSE(SingletonMB<IAPManager>::Instance()->IsInitialized());
+    ASSERT_TRUE(RunUntil([&] { return Save()->IsGoalReached("Tuto8_GetFreeReward"); }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return Current() == "Mission2_InflateEast"; }, 5.0));
 }
 
 TEST_F(TutorialPlayTest, ADialogCutByARestartPlaysAgainAndOnceDoneNeverAgainAfterARestartFromDisk) {

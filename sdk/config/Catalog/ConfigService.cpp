@@ -113,6 +113,9 @@ void ConfigService::DeinitializePatchSources() {
 
 void ConfigService::Deinitialize() {
     DeinitializePatchSources();
+    // The session record is written without waiting at start-up; it lands before the
+    // service lets go of the player's folder. Its failure was logged where it ran.
+    if (_externValueCache) _externValueCache->PendingBookkeepingWrite().Wait();
     _isInitialized = false;
     _initialization.reset();
 }

@@ -222,6 +222,8 @@ platform::Task<ZuzoDirResponse> CachedZuzoDirClient::FetchConfig(std::string use
     PostConfigRequestBody body = BuildRequestBody(userId, attributes ? std::move(*attributes) : Json::object());
     std::optional<ConfigResponseData> last = LastConfigResponse();
     ConfigResponseData data = co_await RequestOnPool(std::move(body), last, cancellationToken);
+    // An answer that arrives once the caller gave up is neither stored nor used.
+    cancellationToken.ThrowIfCancellationRequested();
 
     ZuzoDirResponse response;
     response.Source = ConfigSource::Remote;
@@ -249,6 +251,7 @@ platform::Task<ZuzoDirResponse> CachedZuzoDirClient::FetchConfig(std::string use
     if (data.CdnFileUrl) {
         overrides = co_await ObtainOverrides(data);
         response.SegmentationData = _segmentsConfigsConverter.Convert(*overrides);
+        cancellationToken.ThrowIfCancellationRequested();
     }
     const bool saved = co_await _cache->Save(data, overrides);
     // A full or read-only disk must not keep the player from the remote configuration:

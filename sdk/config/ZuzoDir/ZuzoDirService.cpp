@@ -267,7 +267,9 @@ platform::Task<void> ZuzoDirService::Request(std::string userId, Json attributes
 
     std::exception_ptr failure;
     try {
-        ZuzoDirResponse response = co_await _cachedZuzoDirClient->FetchConfig(userId, std::move(sent));
+        ZuzoDirResponse response =
+            co_await _cachedZuzoDirClient->FetchConfig(userId, std::move(sent), _stopping.Token());
+        if (Stopped()) co_return;
         co_await Resolve(std::move(response));
         std::lock_guard lock(_mutex);
         if (sendPending) {
@@ -281,8 +283,10 @@ platform::Task<void> ZuzoDirService::Request(std::string userId, Json attributes
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) HandleFailure(failure);
+    if (failure && !Stopped()) HandleFailure(failure);
 }
+
+void ZuzoDirService::Stop() { _stopping.Cancel(); }
 
 platform::Task<std::shared_ptr<const ConfigGroupList>> ZuzoDirService::ResolveOnPool(
     UserSegmentation userSegmentation, std::shared_ptr<const SegmentConfigs> segmentationData, ConfigGroupList groups) {

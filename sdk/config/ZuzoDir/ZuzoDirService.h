@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/tasks/AsyncSemaphore.h"
+#include "platform/tasks/CancellationTokenSource.h"
 #include "platform/tasks/IClock.h"
 #include "platform/tasks/ThreadPool.h"
 #include "sdk/config/ZuzoDir/CachedZuzoDirClient.h"
@@ -77,6 +78,10 @@ public:
     ConfigGroupList GetConfigGroupsByType(std::string_view type) const;
     // The attributes waiting for the first successful fetch.
     Json PendingAttributes() const;
+    // Ends the service's work when the application shuts the SDK down: a fetch or push still
+    // running is cancelled, and neither it nor a later one stores or announces anything.
+    void Stop();
+    bool Stopped() const { return _stopping.IsCancellationRequested(); }
 
     // Whether `next` differs from `current`: another length, or a group of `next` whose
     // id has no group in `current` or whose first group of that id is not equal to it.
@@ -113,6 +118,8 @@ private:
     platform::ThreadPool* _pool;
     // One fetch or push at a time.
     platform::AsyncSemaphore _requestLock{1};
+    // Cancelled by Stop; every request carries its token.
+    platform::CancellationTokenSource _stopping;
 
     mutable std::mutex _mutex;
     std::shared_ptr<const ConfigGroupList> _configGroups;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/Application.h"
 #include "engine/Content.h"
 #include "platform/device/DeviceInfo.h"
 #include "sdk/foundation/Application/FolderAndroidFoundation.h"
@@ -32,11 +33,9 @@ std::string Env(const char* name) {
 
 std::string DefaultPersistentPath() {
     if (auto path = Env("OUTPOST_PERSISTENT_DATA_PATH"); !path.empty()) return path;
-    if (auto xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return (std::filesystem::path(xdg) / "Outpost").string();
-    if (auto home = Env("HOME"); !home.empty())
-        return (std::filesystem::path(home) / ".local" / "share" / "Outpost").string();
-    std::error_code ec;
-    return (std::filesystem::temp_directory_path(ec) / "Outpost-data").string();
+    // The application's own data folder (a run's --data-dir), so the SDK's caches sit next to
+    // the game's saves.
+    return engine::Application::PersistentDataPath();
 }
 
 std::string DefaultTemporaryPath() {

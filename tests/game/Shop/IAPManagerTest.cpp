@@ -14,6 +14,8 @@
 #include "monetisation/Shop/IAPManager.h"
 #include "monetisation/Shop/ProcGoldenPackPopUp.h"
 #include "gameplay/missions/GoalStep_AssignWorker.h"
+#include "gameplay/missions/GoalStep_GetFreeReward.h"
+#include "gameplay/missions/Level.h"
 #include "platform/culture/DateTime.h"
 #include "platform/store/ScriptablePurchaseStore.h"
 #include "support/game/GameTestFixture.h"
@@ -485,4 +487,60 @@ TEST_F(IAPManagerTest, TheChosenStepsOpenTheGoldenWindowOnceEach) {
     second->onStepEnded.Invoke(second);
     EXPECT_NEAR(shop->GetGoldenPackRemainingTime().TotalMinutes(), 30.0, 0.1);
     EXPECT_FALSE(shop->HasPendingOffer());
+}
+
+// ---------------------------------------------------------------------------------------
+// The free-reward mission step
+
+TEST_F(IAPManagerTest, TheFreeRewardStepWaitsForTheClaimOnlyOnceTheTutorialIsDoneAndARewardIsThere) {
+    struct Case {
+        const char* name;
+        bool tutoDone;
+        bool shopReady;
+        bool claimedToday;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"Claimable", true, true, false, true},
+        {"TutorialNotDone", false, true, false, false},
+        {"AlreadyClaimedToday", true, true, true, false},
+        {"ShopNotInitialised", true, false, false, false},  // last: the store keeps one product
+    };
+    const DateTime start = DateTime::UtcNow();
+    int32_t day = 0;
+    for (const Case& c : cases) {
+        SetWallClock(start + TimeSpan(day++, 0, 0, 0));  // a new day: the daily reward is there
+        SCOPED_TRACE(c.name);
+        m_Save->SetTutoDone(c.tutoDone);
+        if (!c.shopReady) {
+            StoreProduct only;
+            only.StoreId = StoreId("gems_1");
+            m_Store->SetProducts({only});
+        }
+        IAPManager* shop = LoadShop();
+        ASSERT_EQ(shop->IsInitialized(), c.shopReady);
+        if (c.claimedToday) shop->OnClaimDailyReward();
+        Level* level;
+        GoalStep_GetFreeReward* step;
+        {
+            engine::AwakeBatch batch;
+            level = engine::GameObject::Create("Planet")->AddComponent<Level>();
+            step = engine::GameObject::Create(std::string("Free") + c.name, level->GetTransform())
+                       ->AddComponent<GoalStep_GetFreeReward>();
+            // A tutorial step leaves the tutorial as it is: the step sees the save's state.
+            step->m_IsTuto = true;
+            level->m_GoalSteps.emplace_back(step);
+        }
+        level->CheckGoals();
+        Rt().RunFor(1.0);
+        EXPECT_EQ(m_Save->IsGoalReached(step->GetGameObject()->Name()), !c.waits);
+        if (c.waits) {
+            shop->OnClaimDailyReward();
+            Rt().RunFor(1.0);
+            EXPECT_TRUE(m_Save->IsGoalReached(step->GetGameObject()->Name()));
+        }
+        engine::Object::Destroy(level->GetGameObject());
+        engine::Object::Destroy(shop->GetGameObject());
+        Rt().RunFor(0.1);
+    }
 }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ObjectRegistry.h"
 #include "engine/Resources.h"
 #include "framework/Save/SaveManager.h"
+#include "gameplay/missions/GoalStep_ZoomOut.h"
 #include "gameplay/missions/Level.h"
 #include "gameplay/player/CurrencyData.h"
 #include "sdk/foundation/Tarsk/RemoteLayerDriver.h"
@@ -56,6 +58,45 @@ TEST_F(LevelTest, TheMissionCounterMigrationRunsOnceAndLeavesAFirstPlanetAtZero)
         m_Save->SetCurrentTotalGoalsIndex(99);
         m_Level->SwitchGoalStepTracking(c.legacyStart + 10, c.levelIndex + 1);
         EXPECT_EQ(m_Save->CurrentTotalGoalsIndex(), 99);
+    }
+}
+
+TEST_F(LevelTest, TutorialStepsCountAsReachedForSavesThatNeverPlayedThemOrArePastThem) {
+    // The chain: Tuto1, Mission1, Tuto2, Tuto3 (the step that ends the tutorial), Mission2.
+    struct Case {
+        const char* name;
+        bool tutoDone;
+        std::vector<std::string> reached;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"FromBeforeTheTutorial", true, {"Mission1", "Mission2"}, {"Tuto1", "Mission1", "Tuto2", "Tuto3", "Mission2"}},
+        {"FromBeforeTheTutorialNothingReached", true, {}, {"Tuto1", "Tuto2", "Tuto3"}},
+        {"StoppedOnTheStepThatEndsTheTutorial", true, {"Tuto1", "Mission1", "Tuto2"}, {"Tuto1", "Mission1", "Tuto2"}},
+        {"PastAStepAddedLater", true, {"Tuto1", "Mission1", "Tuto2", "Mission2"},
+         {"Tuto1", "Mission1", "Tuto2", "Tuto3", "Mission2"}},
+        {"TutorialNotDone", false, {"Tuto1"}, {"Tuto1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = std::string(c.name) + "_";
+        Level* level;
+        {
+            engine::AwakeBatch batch;
+            level = engine::GameObject::Create(prefix + "Planet")->AddComponent<Level>();
+            for (const char* name : {"Tuto1", "Mission1", "Tuto2", "Tuto3", "Mission2"}) {
+                auto* step = engine::GameObject::Create(prefix + name, level->GetTransform())->AddComponent<GoalStep_ZoomOut>();
+                level->m_GoalSteps.emplace_back(step);
+                if (name[0] == 'T') level->m_TutorialSteps.emplace_back(step);
+            }
+        }
+        m_Save->SetTutoDone(c.tutoDone);
+        for (const std::string& name : c.reached) m_Save->ReachGoal(prefix + name);
+        level->MigrateTutorialSteps();
+        std::vector<std::string> reached;
+        for (const char* name : {"Tuto1", "Mission1", "Tuto2", "Tuto3", "Mission2"})
+            if (m_Save->IsGoalReached(prefix + name)) reached.push_back(name);
+        EXPECT_EQ(reached, c.expected);
     }
 }
 

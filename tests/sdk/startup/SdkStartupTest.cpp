@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <thread>
 
@@ -24,7 +25,11 @@
 #include "sdk/foundation/Tarsk/DynamicVariable.h"
 #include "sdk/startup/SdkStartup.h"
 #include "engine/Application.h"
+#include "platform/ads/ScriptableAdQualityPlugin.h"
+#include "platform/ads/ScriptableHeaderBiddingPlugin.h"
 #include "platform/ads/ScriptableMediationPlugin.h"
+#include "sdk/ads/AdQuality/AppHarbrInitializer.h"
+#include "sdk/foundation/Application/FolderAndroidFoundation.h"
 #include "platform/tasks/ManualClock.h"
 #include "sdk/ads/Providers/MaxFullScreenAdProvider.h"
 #include "sdk/foundation/Orbix/Identifiers.h"
@@ -218,7 +223,9 @@ TEST_F(SdkStartupTest, FirstLaunchOfflineRunsOnTheShippedDefaults) {
     const auto service = std::dynamic_pointer_cast<Configuration::ConfigService>(Configuration::Config::Service());
     ASSERT_NE(service, nullptr);
     const auto catalogue = service->Catalog()->CatalogJson();
-    EXPECT_EQ(catalogue->at("appharbr-sdk-config").at("Enabled"), false);  // the tunable's compiled value
+    // The ad-quality config is left as the build ships it.
+    EXPECT_EQ(catalogue->at("appharbr-sdk-config").at("Enabled"), true);
+    EXPECT_EQ(catalogue->at("appharbr-sdk-config").at("AndroidApiKey"), "standin-adquality-key-android-0000");
     EXPECT_EQ(catalogue->at("sdk-ads-rewarded-waterfall").at("Ads").size(), 2u);
 }
 
@@ -320,4 +327,107 @@ TEST_F(SdkStartupTest, AdvertsStartOnceTheDeviceIsReachableWithThePluginStartedO
     RavuvEvora::Orbix::Orbix::SetAds(nullptr);
     platform::MediationPlugin::SetInstance(nullptr);
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+// The ad-quality SDK and the header-bidding plugin start with the adverts only on a phone; the
+// ad-quality switch and keys are the shipped catalogue's unless the server sends APPHARBR_SDK.
+TEST_F(SdkStartupTest, TheAdQualityMonitorsRunOnAPhoneWithTheShippedConfigUnlessTheServerSendsAnother) {
+    struct Case {
+        const char* name;
+        bool phone;
+        std::optional<Json> remote;  // APPHARBR_SDK from the server; none: the server is down
+        std::optional<std::string> startedWith;  // the Android key the ad-quality SDK started with
+        bool headerBidding;
+    };
+    const Json publisherKey = {{"Enabled", true},          {"AndroidApiKey", "publisher-key-7"}, {"IosApiKey", ""},
+                               {"IsDebug", false},         {"MonitorRewardedAds", true},        {"MonitorInterstitialAds", true},
+                               {"MonitorBannerAds", true}};
+    Json switchedOff = publisherKey;
+    switchedOff["Enabled"] = false;
+    const std::vector<Case> cases{
+        {"phone, offline first launch", true, std::nullopt, "standin-adquality-key-android-0000", true},
+        {"phone, the publisher's key", true, publisherKey, "publisher-key-7", true},
+        {"phone, switched off remotely", true, switchedOff, std::nullopt, true},
+        {"desktop", false, std::nullopt, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_Persistent / "Nuvio");
+        AppHarbrMax::AppHarbrInitializer::Reset();
+        ApplicationProfile profile = ApplicationProfile::Desktop();
+        profile.PersistentDataPath = m_Persistent.Path();
+        if (c.phone) {
+            ApplicationInfo::SetActive(std::make_shared<AndroidApplicationInfo>(
+                profile, std::make_shared<FolderAndroidFoundation>(profile.StreamingAssetsPath)));
+        } else {
+            ApplicationInfo::SetActive(std::make_shared<DesktopApplicationInfo>(profile));
+        }
+        auto mediation = std::make_shared<platform::ScriptableMediationPlugin>();
+        platform::MediationPlugin::SetInstance(mediation);
+        auto quality = std::make_shared<platform::ScriptableAdQualityPlugin>();
+        platform::AdQualityPlugin::SetInstance(quality);
+        auto bidding = std::make_shared<platform::ScriptableHeaderBiddingPlugin>();
+        platform::HeaderBiddingPlugin::SetInstance(bidding);
+        std::string host = outpost::test::RefusingUrl();
+        if (c.remote) {
+            m_Server.ScriptConfig(ZuzoDirTestServer::Json(Answer({{"APPHARBR_SDK", *c.remote}}).dump()));
+            host = m_Server.Host();
+        }
+
+        Launch(Options(host));
+        ASSERT_TRUE(SdkStartup::AdvertsInitialization().Valid());
+        Await(SdkStartup::AdvertsInitialization());
+        EXPECT_TRUE(AppHarbrMax::AppHarbrInitializer::Initialized);
+        EXPECT_EQ(AppHarbrMax::AppHarbrInitializer::InitializedSuccessfully, c.startedWith.has_value());
+        if (c.startedWith) {
+            ASSERT_TRUE(quality->StartedWith().has_value());
+            EXPECT_EQ(quality->StartedWith()->AndroidApiKey, *c.startedWith);
+        } else {
+            EXPECT_FALSE(quality->StartedWith().has_value());
+        }
+        EXPECT_EQ(bidding->CountCalls("Start"), c.headerBidding ? 1u : 0u);
+        EXPECT_EQ(m_Log.Count("AndroidApiKey not set"), 0u);
+
+        Quit();
+        platform::HeaderBiddingPlugin::SetInstance(nullptr);
+        platform::AdQualityPlugin::SetInstance(nullptr);
+        platform::MediationPlugin::SetInstance(nullptr);
+    }
+    AppHarbrMax::AppHarbrInitializer::Reset();
+}
+
+// Once Shutdown has returned, nothing of the SDK writes into the player's folder any more:
+// neither the content cache's session record nor a fetch that was still running.
+TEST_F(SdkStartupTest, NothingIsWrittenToThePersistentFolderAfterShutdown) {
+    struct Case {
+        const char* name;
+        bool fetchInFlight;
+    };
+    for (const Case c : {Case{"after the start-up", false}, Case{"with the first fetch in flight", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_Persistent.Path());
+        fs::create_directories(m_Persistent.Path());
+        m_Server.ScriptConfig(ZuzoDirTestServer::Delayed(
+            ZuzoDirTestServer::Json(Answer({{"TARGET_FRAMERATE", 30}}).dump()), c.fetchInFlight ? 300ms : 0ms));
+        SdkStartupOptions options = Options(m_Server.Host());
+        Nuvio::Sdk::Testing::RegisterTestConfigs();
+        SdkStartup::RegisterServices(options);
+        Await(SdkStartup::RunFirstPhase(options));
+        platform::Task<void> second = SdkStartup::RunSecondPhase(options);
+        if (c.fetchInFlight) {
+            ASSERT_TRUE(m_Server.Server().WaitForRequests(1));
+        } else {
+            Await(second);
+        }
+        Quit();
+        fs::remove_all(m_Persistent.Path());
+        std::this_thread::sleep_for(600ms);
+        Pump();
+        EXPECT_FALSE(fs::exists(m_Persistent.Path())) << "written after Shutdown";
+        // Nor does the rest of the start-up go on once the fetch has ended.
+        EXPECT_TRUE(second.IsCompleted());
+        EXPECT_EQ(SdkStartup::InstalledAdverts(), nullptr);
+        EXPECT_EQ(m_Log.Count("The adverts need the configuration service"), 0u);
+        RavuvEvora::Tarsk::Config::Reset();
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "engine/Content.h"
 #include "engine/GameObject.h"
+#include "engine/Input/ScriptedInput.h"
+#include "engine/rendering/Screen.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -49,7 +51,15 @@ void GameSceneTest::TearDown() {
     m_ExpectedLogs.clear();
     platform::PurchaseStore::SetInstance(nullptr);
     m_PurchaseStore.reset();
+    if (m_PhoneScreen) engine::Screen::ResetSettings();
+    m_PhoneScreen = false;
     GameTest::TearDown();
+}
+
+std::shared_ptr<engine::ScriptedInput> GameSceneTest::PhoneTouches() {
+    engine::Screen::SetResolution(1080, 1920);
+    m_PhoneScreen = true;
+    return engine::ScriptedInput::Install();
 }
 
 void GameSceneTest::ExpectLog(engine::LogType _Type, std::string _Text) {

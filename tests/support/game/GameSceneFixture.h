@@ -14,6 +14,10 @@
 #include "framework/Flow/GamePhase.h"
 #include "support/game/GameTestFixture.h"
 
+namespace engine {
+class ScriptedInput;
+}
+
 class CurrencyData;
 class Player;
 class PlayerStack;
@@ -50,6 +54,10 @@ protected:
     void RunFrames(int32_t _Frames, double _FrameTime = 1.0 / 60.0);
     // The remote layer finishes its first update with these values.
     static void RemoteReady(const std::string& _GeneralGroupJson = "{}");
+    // A phone's portrait screen (1080 x 1920) with scripted touches in place of the device's:
+    // the finger the play tests drag the joystick and tap buttons with. The screen settings
+    // are put back at tear-down.
+    std::shared_ptr<engine::ScriptedInput> PhoneTouches();
 
     // Frames of 1/60 s for about `_Seconds` of game time.
     void Seconds(double _Seconds) { RunFrames(static_cast<int32_t>(_Seconds * 60.0 + 0.5)); }
@@ -103,6 +111,7 @@ private:
         std::string text;
     };
     std::vector<ExpectedLog> m_ExpectedLogs;
+    bool m_PhoneScreen = false;
     // Every line of the test, whatever it clears of m_Log.
     engine::LogCapture m_WholeLog;
     size_t m_CheckedLogLines = 0;
