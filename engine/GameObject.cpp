@@ -82,6 +82,19 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 }
 
 namespace detail {
+CastEntry& CastSlot(const std::type_info* from, const std::type_info* to) {
+    // Direct-mapped: a pair that collides with another is cast again and takes the slot. A
+    // scene sweep meets a few hundred concrete types for each type looked for, so the table
+    // is roomy; it is made on the first look-up of a thread (the main thread, in practice).
+    constexpr size_t c_Slots = size_t{1} << 14;
+    thread_local std::unique_ptr<CastEntry[]> slots;
+    if (!slots) slots = std::make_unique<CastEntry[]>(c_Slots);
+    const auto a = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(from));
+    const auto b = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(to));
+    const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+    return slots[static_cast<size_t>(h >> 50) & (c_Slots - 1)];
+}
+
 const std::vector<std::unique_ptr<GameObject>>* AllGameObjects() {
     Runtime* runtime = Runtime::TryCurrent();
     return runtime ? &runtime->Objects().Objects() : nullptr;

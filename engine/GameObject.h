@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentCast.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -78,7 +79,7 @@ public:
         T* found = nullptr;
         for (const auto& c : m_components) {
             if (c->m_removed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::CastTo<T>(c.get())) {
                 found = t;
                 break;
             }
@@ -131,7 +132,7 @@ private:
     void AppendComponents(std::vector<T*>& out) const {
         for (const auto& c : m_components) {
             if (c->m_removed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastTo<T>(c.get())) out.push_back(t);
         }
     }
     template <class T>
@@ -255,7 +256,7 @@ std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
             for (int32_t c = 0; c < go->ComponentCount(); ++c) {
                 Component* component = go->ComponentAt(c);
                 if (component->IsDestroyed()) continue;
-                if (auto* t = dynamic_cast<T*>(component)) out.push_back(t);
+                if (auto* t = detail::CastTo<T>(component)) out.push_back(t);
             }
         }
     }
