@@ -4,29 +4,14 @@
 #include <vector>
 
 #include "engine/TypeRegistration.h"
-#include "framework/Localisation/LocaManager.h"
 #include "monetisation/Bonus/BonusData.h"
 #include "monetisation/Shop/IAPData.h"
 #include "monetisation/Shop/IAPManager.h"
 #include "monetisation/Shop/ShopReward.h"
 #include "ui/World/IAPButtonUI.h"
+#include "ui/World/WorldText.h"
 
 OUTPOST_REGISTER_COMPONENT(IAPBonus)
-
-namespace {
-
-std::string Localised(const std::string& _Key) {
-    if (_Key.empty()) return std::string();
-    LocaManager* loca = LocaManager::Instance();
-    return loca ? loca->GetText(_Key) : _Key;
-}
-
-void ReplaceValue(std::string& _Text, const std::string& _Value) {
-    for (size_t at = _Text.find("%v"); at != std::string::npos; at = _Text.find("%v", at + _Value.size()))
-        _Text.replace(at, 2, _Value);
-}
-
-}  // namespace
 
 IAPBonusData* IAPBonus::GetIAPData() const { return dynamic_cast<IAPBonusData*>(m_Data.Get()); }
 
@@ -52,12 +37,12 @@ void IAPBonus::Start() {
     IAPData_Bonus* pack = data->m_IAPData.Get();
     // The pack's first reward gives the value the texts show.
     ShopReward* first = pack && !pack->m_Rewards.empty() ? pack->m_Rewards.front().Get() : nullptr;
-    std::string title = Localised(data->m_BonusTitleLocaKey);
-    std::string desc = Localised(data->m_BonusDescLocaKey);
+    std::string title = WorldText::Localised(data->m_BonusTitleLocaKey);
+    std::string desc = WorldText::Localised(data->m_BonusDescLocaKey);
     if (first) {
         const std::string value = first->GetFormatedValue();
-        ReplaceValue(title, value);
-        ReplaceValue(desc, value);
+        title = WorldText::ReplaceAll(std::move(title), "%v", value);
+        desc = WorldText::ReplaceAll(std::move(desc), "%v", value);
     }
     IAPManager* shop = IAPManager::Instance();
     const bool ready = shop && shop->IsInitialized();
@@ -69,7 +54,7 @@ void IAPBonus::Start() {
             if (const auto* resources = dynamic_cast<const ShopReward_Resources*>(reward.Get());
                 resources && resources->m_CurrencyData)
                 icons.push_back(resources->m_CurrencyData->m_SaveKey);
-        button->InitIconDesc(Localised(data->m_DescIcon), icons, data->m_SpriteAtlas);
+        button->InitIconDesc(WorldText::Localised(data->m_DescIcon), icons, data->m_SpriteAtlas);
     }
     RefreshLayout();
 }

@@ -4,7 +4,6 @@
 
 #include "engine/Time.h"
 #include "engine/TypeRegistration.h"
-#include "framework/Localisation/LocaManager.h"
 #include "framework/Tunables/DVR.h"
 #include "gameplay/missions/TrackerManager.h"
 #include "monetisation/Ads/AdManager.h"
@@ -14,23 +13,9 @@
 #include "monetisation/Shop/IAPManager.h"
 #include "ui/Views/FreeTrialView.h"
 #include "ui/World/RVButtonUI.h"
+#include "ui/World/WorldText.h"
 
 OUTPOST_REGISTER_COMPONENT(RVBonus)
-
-namespace {
-
-std::string Localised(const std::string& _Key) {
-    if (_Key.empty()) return std::string();
-    LocaManager* loca = LocaManager::Instance();
-    return loca ? loca->GetText(_Key) : _Key;
-}
-
-void ReplaceValue(std::string& _Text, const std::string& _Value) {
-    for (size_t at = _Text.find("%v"); at != std::string::npos; at = _Text.find("%v", at + _Value.size()))
-        _Text.replace(at, 2, _Value);
-}
-
-}  // namespace
 
 RVBonusData* RVBonus::GetRVData() const { return dynamic_cast<RVBonusData*>(m_Data.Get()); }
 RVButtonUI* RVBonus::GetRVButton() const { return dynamic_cast<RVButtonUI*>(m_Button.Get()); }
@@ -49,15 +34,15 @@ void RVBonus::OnDestroy() {
 
 std::string RVBonus::Title() const {
     const BonusData* data = m_Data.Get();
-    return data ? Localised(data->m_BonusTitleLocaKey) : std::string();
+    return data ? WorldText::Localised(data->m_BonusTitleLocaKey) : std::string();
 }
 
 void RVBonus::Start() {
     Bonus::Start();
     const RVBonusData* data = GetRVData();
     if (RVButtonUI* button = GetRVButton(); button && data) {
-        std::string desc = Localised(data->m_BonusDescLocaKey);
-        if (data->m_HasDescValue) ReplaceValue(desc, std::to_string(data->m_DescValue));
+        std::string desc = WorldText::Localised(data->m_BonusDescLocaKey);
+        if (data->m_HasDescValue) desc = WorldText::ReplaceAll(std::move(desc), "%v", std::to_string(data->m_DescValue));
         button->InitButton(data->m_Icon.Get(), Title(), desc, data->m_TitleFontSize, data->m_YOffset, data->m_IsTimed);
     }
     if (AdManager* ads = AdManager::Instance()) {

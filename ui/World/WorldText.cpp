@@ -7,6 +7,7 @@
 namespace WorldText {
 
 std::string Localised(const std::string& _Key) {
+    if (_Key.empty()) return std::string();  // no text asked for
     if (LocaManager* loca = SingletonMB<LocaManager>::Instance()) return loca->GetText(_Key);
     return _Key;
 }
