@@ -1,17 +1,22 @@
 // The autoplay pilot playing planet 1 and planet 2 of the shipped game from a fresh install for
 // ten minutes of game time (or until it finishes the planet): game seconds per wall second,
 // beside the engine's empty frame over as many objects and components as the planet has. Then
-// ten planet cycles in one process, each loading the scene "Game" again as a planet change does:
-// the resident size after the tenth against after the first. A growth there is a leak (objects,
-// subscriptions, routines or pooled meshes never released).
+// ten planet cycles in one process: the pilot plays on through the planet map, ten planets to
+// take-off (the planets wrap around after the last), and the resident size at each take-off is
+// printed with what lives then (objects, components, routines, cached resources, the heap in
+// use). The tenth against the first: a growth there is a leak (objects, subscriptions,
+// routines or pooled meshes never released).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <malloc.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "app/autoplay/Pilot.h"
@@ -23,6 +28,7 @@
 #include "engine/Object.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Resources.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -94,14 +100,19 @@ public:
         std::error_code ec;
         fs::remove_all(m_Dir, ec);
     }
-    // Plays `_Planets` planets or `_MaxSeconds` of game time; false when the pilot got stuck.
-    bool Play(int32_t _Planets, double _MaxSeconds) {
+    // Plays `_Planets` planets or `_MaxSeconds` of game time (or `_MaxWall` of wall time when
+    // above 0); false when the pilot got stuck (`_StuckSeconds` of game time without progress,
+    // or, when 0, the whole measure). `_OnPlanet` hears each planet's take-off.
+    bool Play(int32_t _Planets, double _MaxSeconds, double _StuckSeconds = 0.0, double _MaxWall = 0.0,
+              const std::function<void(int32_t)>& _OnPlanet = nullptr) {
         outpost::autoplay::Pilot::Options options;
         options.planets = _Planets;
         options.out = nullptr;
-        options.stuckSeconds = _MaxSeconds + 1.0;  // it keeps trying for the whole measure
+        options.stuckSeconds = _StuckSeconds > 0.0 ? _StuckSeconds : _MaxSeconds + 1.0;
         m_Pilot = std::make_unique<outpost::autoplay::Pilot>(m_Input, options);
         const double end = engine::Time::TimeAsDouble() + _MaxSeconds;
+        const auto began = std::chrono::steady_clock::now();
+        int32_t finished = 0;
         while (!m_Pilot->Done() && engine::Time::TimeAsDouble() < end) {
             m_Runtime->Step(1.0 / 60.0);
             m_Pilot->Frame();
@@ -110,11 +121,16 @@ public:
                 m_Peak.objects = live;
                 m_Peak.components = static_cast<int64_t>(m_Runtime->Objects().BehaviourCount());
             }
+            if (m_Pilot->PlanetsFinished() > finished) {
+                finished = m_Pilot->PlanetsFinished();
+                if (_OnPlanet) _OnPlanet(finished);
+            }
+            if (_MaxWall > 0.0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() > _MaxWall)
+                break;
         }
         return !m_Pilot->Stuck();
     }
-    // The next cycle: the scene "Game" again, from what is saved.
-    void Reload() { engine::SceneManager::LoadScene("Game"); }
+    engine::Runtime& Runtime() { return *m_Runtime; }
     std::string Why() const { return m_Pilot ? m_Pilot->StuckMessage() : std::string(); }
     Counts Peak() const { return m_Peak; }
 
@@ -167,25 +183,72 @@ void EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(EmptyFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// Ten planet cycles in one process: the resident size after the first and after the tenth.
+// What lives at one planet's take-off.
+struct Cycle {
+    int32_t planet = 0;  // the planet played, as the save numbers it
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    int64_t residentKiB = 0;
+    int64_t heapKiB = 0;  // handed out by malloc and not freed
+    size_t objects = 0;
+    size_t components = 0;
+    size_t routines = 0;
+    size_t resources = 0;
+};
+
+int64_t HeapInUseKiB() { return static_cast<int64_t>(mallinfo2().uordblks / 1024); }
+
+// Ten planets played to take-off by one pilot in one process, on through the planet map: the
+// resident size at each take-off, the tenth against the first.
 void PlanetCycles(benchmark::State& state) {
+    constexpr int32_t c_Cycles = 10;
+    constexpr double c_WallLimit = 240.0;
     for (auto _ : state) {
         Game run(1);
-        int64_t first = 0;
-        bool ok = true;
-        for (int32_t cycle = 1; cycle <= 10 && ok; ++cycle) {
-            if (cycle > 1) run.Reload();
-            ok = run.Play(1, 120.0);
-            if (cycle == 1) first = ResidentKiB();
+        std::vector<Cycle> cycles;
+        const auto began = std::chrono::steady_clock::now();
+        const bool ok = run.Play(c_Cycles, 1e9, outpost::autoplay::Pilot::Options().stuckSeconds, c_WallLimit, [&](int32_t) {
+            Cycle cycle;
+            SaveManager* save = SingletonMB<SaveManager>::Instance();
+            cycle.planet = save ? save->GetLevel() - 1 : 0;  // the take-off has moved the save on
+            cycle.gameSeconds = engine::Time::TimeAsDouble();
+            cycle.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            cycle.residentKiB = ResidentKiB();
+            cycle.heapKiB = HeapInUseKiB();
+            cycle.objects = run.Runtime().Objects().LiveObjectCount();
+            cycle.components = run.Runtime().Objects().BehaviourCount();
+            cycle.routines = run.Runtime().Routines().ActiveCount();
+            cycle.resources = engine::Resources::CachedCount();
+            cycles.push_back(cycle);
+        });
+        std::printf("%5s %6s %9s %8s %10s %10s %8s %10s %8s %9s\n", "cycle", "planet", "game_s", "wall_s", "rss_KiB",
+                    "heap_KiB", "objects", "components", "routines", "resources");
+        for (size_t i = 0; i < cycles.size(); ++i) {
+            const Cycle& c = cycles[i];
+            std::printf("%5zu %6d %9.1f %8.1f %10lld %10lld %8zu %10zu %8zu %9zu\n", i + 1, c.planet, c.gameSeconds,
+                        c.wallSeconds, static_cast<long long>(c.residentKiB), static_cast<long long>(c.heapKiB), c.objects,
+                        c.components, c.routines, c.resources);
         }
-        const int64_t last = ResidentKiB();
-        if (!ok) {
-            state.SkipWithError(("the pilot stopped: " + run.Why()).c_str());
+        if (!ok) std::printf("the pilot stopped after %zu planet(s): %s\n", cycles.size(), run.Why().c_str());
+        else if (static_cast<int32_t>(cycles.size()) < c_Cycles)
+            std::printf("only %zu of %d planet cycles within %.0f s of wall time\n", cycles.size(), c_Cycles, c_WallLimit);
+        if (cycles.empty()) {
+            state.SkipWithError("no planet finished");
             break;
         }
-        state.counters["rss_first_cycle_KiB"] = static_cast<double>(first);
-        state.counters["rss_tenth_cycle_KiB"] = static_cast<double>(last);
-        state.counters["rss_growth_pct"] = first > 0 ? 100.0 * static_cast<double>(last - first) / static_cast<double>(first) : 0.0;
+        const Cycle& first = cycles.front();
+        const Cycle& last = cycles.back();
+        const double ratio = first.residentKiB > 0 ? static_cast<double>(last.residentKiB) / static_cast<double>(first.residentKiB) : 0.0;
+        std::printf("resident size: %lld KiB after the first planet cycle, %lld KiB after cycle %zu: ratio %.3f (%+.1f %%)\n",
+                    static_cast<long long>(first.residentKiB), static_cast<long long>(last.residentKiB), cycles.size(), ratio,
+                    100.0 * (ratio - 1.0));
+        state.counters["cycles"] = static_cast<double>(cycles.size());
+        state.counters["rss_first_cycle_KiB"] = static_cast<double>(first.residentKiB);
+        state.counters["rss_last_cycle_KiB"] = static_cast<double>(last.residentKiB);
+        state.counters["rss_ratio"] = ratio;
+        state.counters["heap_first_cycle_KiB"] = static_cast<double>(first.heapKiB);
+        state.counters["heap_last_cycle_KiB"] = static_cast<double>(last.heapKiB);
+        if (!ok) state.SkipWithError(("the pilot stopped after " + std::to_string(cycles.size()) + " planet(s): " + run.Why()).c_str());
     }
 }
 BENCHMARK(PlanetCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
