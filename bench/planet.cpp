@@ -27,6 +27,7 @@
 #include "engine/Input/ScriptedInput.h"
 #include "engine/Object.h"
 #include "engine/ObjectRegistry.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Runtime.h"
@@ -68,6 +69,7 @@ public:
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
         engine::Application::SetPersistentDataPath(m_Dir.string());
+        engine::PlayerPrefs::Reload();  // a fresh install: nothing kept from an earlier run in this process
         Nuvio::Sdk::Foundation::ThreadInfo::Init();
         auto mediation = std::make_shared<platform::ScriptableMediationPlugin>();
         for (auto format : {platform::MediationFormat::Rewarded, platform::MediationFormat::Interstitial}) {
@@ -160,7 +162,6 @@ void AutoplayPlanet(benchmark::State& state) {
     state.counters["game_s"] = benchmark::Counter(game, benchmark::Counter::kAvgIterations);
     state.counters["objects"] = static_cast<double>(g_PlanetCounts[planet].objects);
 }
-BENCHMARK(AutoplayPlanet)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct Empty : engine::Behaviour {
     void Update() override {}
@@ -181,11 +182,11 @@ void EmptyFrame(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
     state.counters["objects"] = static_cast<double>(counts.objects);
 }
-BENCHMARK(EmptyFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // What lives at one planet's take-off.
 struct Cycle {
     int32_t planet = 0;  // the planet played, as the save numbers it
+    std::string name;    // its level ("Planet1"...): the planets wrap around
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     int64_t residentKiB = 0;
@@ -211,6 +212,7 @@ void PlanetCycles(benchmark::State& state) {
             Cycle cycle;
             SaveManager* save = SingletonMB<SaveManager>::Instance();
             cycle.planet = save ? save->GetLevel() - 1 : 0;  // the take-off has moved the save on
+            cycle.name = save ? save->GetLevelName() : std::string();
             cycle.gameSeconds = engine::Time::TimeAsDouble();
             cycle.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             cycle.residentKiB = ResidentKiB();
@@ -221,13 +223,24 @@ void PlanetCycles(benchmark::State& state) {
             cycle.resources = engine::Resources::CachedCount();
             cycles.push_back(cycle);
         });
-        std::printf("%5s %6s %9s %8s %10s %10s %8s %10s %8s %9s\n", "cycle", "planet", "game_s", "wall_s", "rss_KiB",
-                    "heap_KiB", "objects", "components", "routines", "resources");
+        // Beside each cycle, the growth since the same level's last take-off: the assets of a
+        // level stay cached once loaded, so the first round of the planets grows by their size.
+        std::printf("%5s %6s %-8s %9s %8s %10s %10s %8s %10s %8s %9s %12s\n", "cycle", "planet", "level", "game_s",
+                    "wall_s", "rss_KiB", "heap_KiB", "objects", "components", "routines", "resources", "rss_vs_last");
         for (size_t i = 0; i < cycles.size(); ++i) {
             const Cycle& c = cycles[i];
-            std::printf("%5zu %6d %9.1f %8.1f %10lld %10lld %8zu %10zu %8zu %9zu\n", i + 1, c.planet, c.gameSeconds,
-                        c.wallSeconds, static_cast<long long>(c.residentKiB), static_cast<long long>(c.heapKiB), c.objects,
-                        c.components, c.routines, c.resources);
+            std::string since = "-";
+            for (size_t k = i; k-- > 0;) {
+                if (cycles[k].name != c.name || cycles[k].residentKiB <= 0) continue;
+                char text[32];
+                std::snprintf(text, sizeof text, "%+.1f %%",
+                              100.0 * static_cast<double>(c.residentKiB - cycles[k].residentKiB) / static_cast<double>(cycles[k].residentKiB));
+                since = text;
+                break;
+            }
+            std::printf("%5zu %6d %-8s %9.1f %8.1f %10lld %10lld %8zu %10zu %8zu %9zu %12s\n", i + 1, c.planet, c.name.c_str(),
+                        c.gameSeconds, c.wallSeconds, static_cast<long long>(c.residentKiB), static_cast<long long>(c.heapKiB),
+                        c.objects, c.components, c.routines, c.resources, since.c_str());
         }
         if (!ok) std::printf("the pilot stopped after %zu planet(s): %s\n", cycles.size(), run.Why().c_str());
         else if (static_cast<int32_t>(cycles.size()) < c_Cycles)
@@ -251,7 +264,12 @@ void PlanetCycles(benchmark::State& state) {
         if (!ok) state.SkipWithError(("the pilot stopped after " + std::to_string(cycles.size()) + " planet(s): " + run.Why()).c_str());
     }
 }
+
+// The cycles first: a planet measure leaves the process in a state (from its start on a saved
+// planet 2) in which a later pilot got stuck on planet 2's hull.
 BENCHMARK(PlanetCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AutoplayPlanet)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
