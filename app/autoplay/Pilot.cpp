@@ -27,6 +27,7 @@
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/CurrencyZone_Dropable.h"
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
@@ -171,11 +172,15 @@ bool CollectAsk(const std::string& _Panel, std::string& _Key, int32_t& _Count) {
 }
 
 // An item the astronaut can walk to: not taken, not in a worker's hands (it walks away), not
-// shown on a machine.
+// shown on a machine, not lying in a drop zone (walking over it gives the zone more, it takes
+// none back).
 bool Pickable(Currency* _Item) {
     if (_Item->IsCollected()) return false;
-    for (engine::Transform* at = _Item->GetTransform()->Parent(); at; at = at->Parent())
-        if (at->GetGameObject()->GetComponent<Revivable_Worker>() || at->GetGameObject()->GetComponent<HUB_Worker>()) return false;
+    for (engine::Transform* at = _Item->GetTransform()->Parent(); at; at = at->Parent()) {
+        engine::GameObject* holder = at->GetGameObject();
+        if (holder->GetComponent<Revivable_Worker>() || holder->GetComponent<HUB_Worker>() || holder->GetComponent<CurrencyZone_Dropable>())
+            return false;
+    }
     return true;
 }
 
