@@ -217,8 +217,9 @@ size_t UnconfirmedInStore(const std::string& _Dir) {
 // the tap on its buy button, before the store answers; a moment later, once the store took the
 // payment and before the game heard of it (the store's record file written as that kill leaves
 // it); or right after the game confirmed it. A payment the store took before the kill is handed
-// back at the restart and granted then; in every case the pack reaches the disk once, whole (its flag, the purchase count and its
-// rewards together), no purchase is left unconfirmed, and the run goes on.
+// back at the restart and granted then; in every case the pack reaches the disk once, whole (its
+// flag, the purchase count and its rewards together), no purchase is left unconfirmed, and the
+// run goes on.
 struct PurchaseKill {
     const char* name;
     const char* line;
@@ -268,7 +269,8 @@ TEST_P(KillDuringPurchaseTest, TheRestartedRunGrantsThePackExactlyOnce) {
     // No error in the restarted run's part of the log (a pack handed back while the game starts
     // is granted before the HUD is up).
     const std::string log = platform::Files::TryReadText(dir.Path() + "/outpost.log").value_or("");
-    std::istringstream lastRun(log.substr(log.rfind("==== outpost run") == std::string::npos ? 0 : log.rfind("==== outpost run")));
+    const size_t lastHeader = log.rfind("==== outpost run");
+    std::istringstream lastRun(log.substr(lastHeader == std::string::npos ? 0 : lastHeader));
     for (std::string line; std::getline(lastRun, line);) EXPECT_NE(line.rfind("E ", 0), 0u) << line;
     static const std::regex purchases("([0-9]+) purchase\\(s\\)");
     std::smatch m;
