@@ -27,6 +27,7 @@
 #include "gameplay/player/Currency.h"
 #include "gameplay/player/MainCamera.h"
 #include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/CurrencyZone_Dropable.h"
 #include "gameplay/player/NeedCurrency.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/PlayerStack.h"
@@ -171,11 +172,14 @@ bool CollectAsk(const std::string& _Panel, std::string& _Key, int32_t& _Count) {
 }
 
 // An item the astronaut can walk to: not taken, not in a worker's hands (it walks away), not
-// shown on a machine.
+// settled on a drop grid (standing there pays the bag into the grid, which gives nothing back).
 bool Pickable(Currency* _Item) {
     if (_Item->IsCollected()) return false;
-    for (engine::Transform* at = _Item->GetTransform()->Parent(); at; at = at->Parent())
-        if (at->GetGameObject()->GetComponent<Revivable_Worker>() || at->GetGameObject()->GetComponent<HUB_Worker>()) return false;
+    for (engine::Transform* at = _Item->GetTransform()->Parent(); at; at = at->Parent()) {
+        engine::GameObject* holder = at->GetGameObject();
+        if (holder->GetComponent<Revivable_Worker>() || holder->GetComponent<HUB_Worker>() || holder->GetComponent<CurrencyZone_Dropable>())
+            return false;
+    }
     return true;
 }
 
@@ -273,6 +277,16 @@ void Pilot::WatchProgress() {
         if (!timers.empty()) m_MissionSince = Now();
         m_Timers = timers;
     }
+    // A gauge that fills is the game moving on too: a large repair takes the bag to it several
+    // times under one mission text.
+    int32_t owed = 0;
+    for (NeedCurrency* need : engine::Object::FindObjectsOfType<NeedCurrency>(false)) {
+        if (!need->IsEnabled() || need->IsValidated()) continue;
+        for (const NeedCurrency::Need& n : need->m_Needs)
+            if (n.m_Data && !n.IsValidated()) owed += n.GetRemCount();
+    }
+    if (owed < m_Owed) m_MissionSince = Now();
+    m_Owed = owed;
     const bool waiting = phase == static_cast<int32_t>(GamePhase::GAME) || phase == static_cast<int32_t>(GamePhase::WAITING_TO_LAUNCH);
     if (waiting && Now() - m_MissionSince > m_Options.stuckSeconds) {
         GoalStep* step = level ? level->GetCurrentGoal() : nullptr;
