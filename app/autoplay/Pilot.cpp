@@ -278,6 +278,16 @@ void Pilot::WatchProgress() {
         if (!timers.empty()) m_MissionSince = Now();
         m_Timers = timers;
     }
+    // A gauge that fills is the game moving on too: a large repair takes the bag to it several
+    // times under one mission text.
+    int32_t owed = 0;
+    for (NeedCurrency* need : engine::Object::FindObjectsOfType<NeedCurrency>(false)) {
+        if (!need->IsEnabled() || need->IsValidated()) continue;
+        for (const NeedCurrency::Need& n : need->m_Needs)
+            if (n.m_Data && !n.IsValidated()) owed += n.GetRemCount();
+    }
+    if (owed < m_Owed) m_MissionSince = Now();
+    m_Owed = owed;
     const bool waiting = phase == static_cast<int32_t>(GamePhase::GAME) || phase == static_cast<int32_t>(GamePhase::WAITING_TO_LAUNCH);
     if (waiting && Now() - m_MissionSince > m_Options.stuckSeconds) {
         GoalStep* step = level ? level->GetCurrentGoal() : nullptr;

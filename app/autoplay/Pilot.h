@@ -165,6 +165,7 @@ private:
     double m_OnSpotSince = -1.0;  // since when the astronaut has stood at the arrow's spot
     std::string m_OnSpotPanel;    // what the panel said then
     std::string m_SteppedOutFor;  // the mission the astronaut last stepped out of its spot for
+    int32_t m_Owed = 0;           // what the shown need gauges still ask for, summed, as last read
     std::string m_Timers;         // the countdowns shown, as they last read  // on the way to the desk with a bag to sell
     bool m_OfferAnswered = false;     // the offer pop-up on screen was decided
     std::set<std::string> m_Declined;  // purchase bonuses passed by on this planet

@@ -7,7 +7,16 @@
 #include "app/autoplay/Pilot.h"
 #include "engine/Input/ScriptedInput.h"
 #include "framework/Flow/FSMManager.h"
+#include "engine/Instantiate.h"
 #include "framework/Save/SaveManager.h"
+#include "gameplay/player/Currency.h"
+#include "gameplay/player/CurrencyData.h"
+#include "gameplay/player/CurrencyZone_Dropable.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/PlayerStack.h"
+#include "gameplay/player/NeedCurrency.h"
+#include "gameplay/world/FoodDepot.h"
+#include "gameplay/world/GenerateCurrency.h"
 #include "monetisation/Bonus/BonusSpot.h"
 #include "platform/save/SaveFileStore.h"
 #include "support/game/GameSceneFixture.h"
@@ -55,6 +64,51 @@ TEST_P(PilotPlanetsPlayTest, EveryBonusSpotShowsItsPickupFromTheStart) {
         EXPECT_TRUE(spot->IsRevived()) << spot->GetGameObject()->Name();
         EXPECT_NE(spot->GetBonus(), nullptr) << spot->GetGameObject()->Name();
     }
+}
+
+// Stone settled on planet 2's drop grid is the grid's: the pilot, asked for stone, does not
+// walk onto it for those items (which would pay its own bag into the free spots) but goes
+// to the rocks.
+class PilotDropGridTest : public outpost::gametest::GameSceneTest {};
+
+TEST_F(PilotDropGridTest, ThePilotLeavesTheStoneOnTheDropGridAlone) {
+    Store().Save("Grinding", platform::SaveValue(1), SaveManager::c_PlayerFile);  // planet 1's tool
+    StartPlanet(2);
+    auto* grid = Find<CurrencyZone_Dropable>("StoneDropGrid");
+    FoodDepot* depot = SingletonMB<FoodDepot>::Instance();
+    Player* astronaut = SingletonMB<Player>::Instance();
+    ASSERT_TRUE(grid && depot && astronaut);
+    CurrencyData* stone = Data("Stone");
+    // The food mission done: the next one, the gold extractor, asks for stone.
+    for (int i = 0; i < 3; ++i) {
+        auto* food = engine::GameObject::Create("Food")->AddComponent<Currency>();
+        food->m_CurrencyData = Data("Food");
+        depot->GiveCurrency(food, 1);
+        RunFrames(2);
+    }
+    auto* item = engine::Instantiate(stone->m_Prefab, grid->GetTransform()->Position(), engine::Quaternion::Identity());
+    item->SetPassive();
+    ASSERT_EQ(grid->GiveCurrency(item, 3), 3);
+    Seconds(2.0);
+    ASSERT_EQ(grid->GetCurrencyAmount(stone), 3);
+    PlayerStack* bag = astronaut->m_Stack.Get();
+    auto* extractor = engine::GameObject::Find("GoldExtractor")->GetComponent<GenerateCurrency>();
+    ASSERT_TRUE(extractor && extractor->m_NeedCurrency);
+    bag->GiveCurrency(stone, 5);
+    // Beside the grid, nearer to it than to any rock.
+    MoveTo(grid->GetTransform()->Position() + engine::Vector3(0.0f, 0.0f, 3.0f));
+    outpost::autoplay::Pilot::Options options;
+    options.out = nullptr;
+    outpost::autoplay::Pilot pilot(PhoneTouches(), options);
+    for (int32_t i = 0; i < 60 * 60; ++i) {
+        RunFrames(1);
+        pilot.Frame();
+    }
+    // What it harvested: in its bag or paid into the extractor.
+    int32_t paid = 0;
+    for (const NeedCurrency::Need& need : extractor->m_NeedCurrency->m_Needs) paid += need.m_GivenCount;
+    EXPECT_GT(bag->GetCurrencyCount(stone) + paid, 5);
+    EXPECT_EQ(grid->GetCurrencyAmount(stone), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(LaterPlanets, PilotPlanetsPlayTest, ::testing::Values(2, 3),
