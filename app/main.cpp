@@ -51,6 +51,7 @@
 #include "framework/Tunables/DVR.h"
 #include "platform/ads/ScriptableAdQualityPlugin.h"
 #include "platform/ads/ScriptableMediationPlugin.h"
+#include "platform/store/ScriptablePurchaseStore.h"
 #include "platform/tasks/ManualClock.h"
 #include "sdk/foundation/Tarsk/Config.h"
 #include "sdk/foundation/Threading/ThreadInfo.h"
@@ -181,6 +182,11 @@ int main(int argc, char** argv) {
     quality->SetVerdict(platform::ScriptableAdQualityPlugin::Verdict::Analyzed);
     quality->Observe(mediation);
     platform::AdQualityPlugin::SetInstance(quality);
+    // Nor a store account: the purchase stand-in takes every payment and keeps its records
+    // beside the save files, as a phone's store keeps them across the game's restarts.
+    auto purchases = std::make_shared<platform::ScriptablePurchaseStore>();
+    purchases->SetRecordFile(engine::Application::PersistentDataPath() + "/store-records.json");
+    platform::PurchaseStore::SetInstance(purchases);
 
     engine::RuntimeSettings settings;
     settings.randomSeed = options.seed;

@@ -15,6 +15,9 @@ void BonusFeedbacksView::Awake() {
 
 void BonusFeedbacksView::PlayBonusAnim(engine::Sprite* _Icon, const std::string& _ValueStr, bool _WorldPos,
                                        engine::Vector3 _FromPos) {
+    // Hidden (a purchase handed back while the game starts, before the HUD is up): the reward
+    // is given all the same, only its flight is not shown.
+    if (!GetGameObject()->ActiveInHierarchy()) return;
     engine::Vector3 from = _FromPos;
     if (_WorldPos) {
         MainCamera* camera = m_MainCamera.Get();

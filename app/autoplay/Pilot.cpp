@@ -616,6 +616,8 @@ bool Pilot::HandleOffer() {
                 }
             if (!button.empty() && ActiveAt(button) && Tap(button)) {
                 m_Buying = TextAt(pack + "/Title");
+                // The store has not answered yet: a kill from here is one during a purchase.
+                if (m_Options.trace) Print("tapped buy on the offer (" + pack.substr(root.size()) + ")");
                 m_Input->Wait(20);
                 return true;
             }

@@ -1,6 +1,13 @@
 #include "platform/store/ScriptablePurchaseStore.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Debug.h"
+#include "platform/io/Files.h"
 
 #include "platform/culture/CultureInfo.h"
 #include "platform/culture/DateTime.h"
@@ -109,6 +116,7 @@ void ScriptablePurchaseStore::SetAlreadyPurchased(const std::string& storeId, bo
     } else {
         m_owned.erase(storeId);
     }
+    SaveRecordsLocked();
 }
 
 // --- initialisation ---
@@ -260,6 +268,7 @@ void ScriptablePurchaseStore::FinishPurchase(const std::string& storeId, Purchas
             purchase.PurchaseDate = DateTime::UtcNow().ToString("yyyy-MM-ddTHH:mm:ssZ", CultureInfo::InvariantCulture());
             m_unconfirmed.push_back(purchase);
             if (TypeOf(storeId) != StoreProductType::Consumable) m_owned.insert(storeId);
+            SaveRecordsLocked();  // taken before the game hears of it, as a store does
         } else if (outcome == PurchaseOutcome::Defer) {
             m_deferred.push_back(storeId);
         }
@@ -305,6 +314,7 @@ void ScriptablePurchaseStore::CompleteDeferred(const std::string& storeId) {
         purchase.PurchaseDate = DateTime::UtcNow().ToString("yyyy-MM-ddTHH:mm:ssZ", CultureInfo::InvariantCulture());
         m_unconfirmed.push_back(purchase);
         if (TypeOf(storeId) != StoreProductType::Consumable) m_owned.insert(storeId);
+        SaveRecordsLocked();
         if (!m_initialized) return;  // handed back at the next initialisation
     }
     Deliver([this, purchase] { PurchaseSucceeded.Raise(purchase); });
@@ -322,6 +332,61 @@ void ScriptablePurchaseStore::ConfirmPurchase(const std::string& transactionId) 
     if (it == m_unconfirmed.end()) return;
     m_unconfirmed.erase(it);
     m_confirmed.push_back(transactionId);
+    SaveRecordsLocked();
+}
+
+void ScriptablePurchaseStore::SetRecordFile(std::string path) {
+    std::lock_guard lock(m_mutex);
+    m_recordFile = std::move(path);
+    LoadRecordsLocked();
+}
+
+void ScriptablePurchaseStore::LoadRecordsLocked() {
+    if (m_recordFile.empty()) return;
+    std::vector<StorePurchase> unconfirmed;
+    std::set<std::string> owned;
+    uint64_t next = 0;
+    try {
+        const std::optional<std::string> text = Files::TryReadText(m_recordFile);
+        if (!text) return;
+        const nlohmann::json j = nlohmann::json::parse(*text);
+        next = j.at("lastTransaction").get<uint64_t>();
+        for (const nlohmann::json& record : j.at("unconfirmed")) {
+            StorePurchase purchase;
+            purchase.StoreId = record.at("storeId").get<std::string>();
+            purchase.TransactionId = record.at("transactionId").get<std::string>();
+            purchase.PurchaseDate = record.at("date").get<std::string>();
+            if (purchase.StoreId.empty() || purchase.TransactionId.empty())
+                throw std::runtime_error("a purchase record without product or transaction");
+            unconfirmed.push_back(std::move(purchase));
+        }
+        for (const nlohmann::json& id : j.at("owned")) owned.insert(id.get<std::string>());
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning("Purchase store records in \"" + m_recordFile + "\" are unreadable (" + e.what() +
+                                  "); starting with none");
+        return;
+    }
+    m_unconfirmed.insert(m_unconfirmed.end(), unconfirmed.begin(), unconfirmed.end());
+    m_owned.insert(owned.begin(), owned.end());
+    m_nextTransaction = std::max(m_nextTransaction, next);
+}
+
+void ScriptablePurchaseStore::SaveRecordsLocked() const {
+    if (m_recordFile.empty()) return;
+    nlohmann::json j;
+    j["lastTransaction"] = m_nextTransaction;
+    j["unconfirmed"] = nlohmann::json::array();
+    for (const StorePurchase& purchase : m_unconfirmed)
+        j["unconfirmed"].push_back(
+            {{"storeId", purchase.StoreId}, {"transactionId", purchase.TransactionId}, {"date", purchase.PurchaseDate}});
+    j["owned"] = m_owned;
+    try {
+        FileWriteOptions options;
+        options.flushToDisk = true;  // a payment taken is never forgotten
+        Files::WriteText(m_recordFile, j.dump(), options);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Purchase store records could not be saved: ") + e.what());
+    }
 }
 
 void ScriptablePurchaseStore::Restart() {

@@ -44,6 +44,13 @@ public:
     void SetProducts(std::vector<StoreProduct> products);
     void SetPrice(const std::string& productId, std::string priceText, double price);
     void SetAlreadyPurchased(const std::string& storeId, bool purchased);
+    // Keeps the store's records (payments the game has not confirmed, what is owned, the
+    // transaction counter) in this file, as a phone's store keeps them outside the
+    // application: a run killed after a payment gets it back, restored, when it starts again,
+    // and no transaction id is handed out twice. Reads the file now (an unreadable one is
+    // logged and the records start empty) and writes it at every change. "" (the default)
+    // keeps them in memory only.
+    void SetRecordFile(std::string path);
 
     // --- driving the callbacks by hand ---
     void CompleteInitialize();
@@ -86,6 +93,8 @@ private:
     };
 
     void Record(std::string call);
+    void LoadRecordsLocked();
+    void SaveRecordsLocked() const;
     void Deliver(std::function<void()> raise);
     void After(Duration delay, std::function<void()> work);
     void FinishInitialize(bool success, std::string message);
@@ -114,6 +123,7 @@ private:
     std::vector<std::string> m_deferred;
     std::vector<std::string> m_confirmed;
     uint64_t m_nextTransaction = 0;
+    std::string m_recordFile;
 
     std::shared_ptr<Life> m_life = std::make_shared<Life>();
     std::vector<std::pair<std::shared_ptr<IClock>, IClock::TimerId>> m_timers;

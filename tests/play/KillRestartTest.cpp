@@ -7,12 +7,16 @@
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "framework/Save/SaveManager.h"
 #include "platform/io/Files.h"
 #include "platform/save/SaveFileStore.h"
+#include "platform/store/ScriptablePurchaseStore.h"
 #include "support/platform/TempDir.h"
 
 namespace {
@@ -79,6 +83,13 @@ int32_t Saved(const std::string& _Dir, const std::string& _Key, const std::strin
     disk.LoadIntoCache(_File);
     auto value = disk.TryLoad(_Key, _File);
     return value && value->Type() == platform::SaveValueType::Int ? value->Get<int32_t>() : _Default;
+}
+
+bool SavedFlag(const std::string& _Dir, const std::string& _Key, const std::string& _File) {
+    platform::SaveFileStore disk(_Dir);
+    disk.LoadIntoCache(_File);
+    auto value = disk.TryLoad(_Key, _File);
+    return value && value->Type() == platform::SaveValueType::Bool && value->Get<bool>();
 }
 
 // The highest mission number the story printed as begun ("mission N begun").
@@ -195,5 +206,98 @@ TEST(KillAtTakeOffTest, ARunKilledOnThePlanetMapOpensTheNextPlanetAgain) {
     EXPECT_EQ(Saved(dir.Path(), "Level", SaveManager::c_PlayerFile, 1), 2);
     EXPECT_TRUE(platform::Files::List(dir.Path(), "*.tmp-*", true).empty());
 }
+
+// The payments the store has taken and the game not yet confirmed (its record file).
+size_t UnconfirmedInStore(const std::string& _Dir) {
+    const std::optional<std::string> text = platform::Files::TryReadText(_Dir + "/store-records.json");
+    return text ? nlohmann::json::parse(*text).at("unconfirmed").size() : 0;
+}
+
+// Killed during the starter pack's purchase (offered after the tutorial; seed 11 buys it): at
+// the tap on its buy button, before the store answers; a moment later, once the store took the
+// payment and before the game heard of it (the store's record file written as that kill leaves
+// it); or right after the game confirmed it. A payment the store took before the kill is handed
+// back at the restart and granted then; in every case the pack reaches the disk once, whole (its
+// flag, the purchase count and its rewards together), no purchase is left unconfirmed, and the
+// run goes on.
+struct PurchaseKill {
+    const char* name;
+    const char* line;
+    bool storeTookPayment;  // the store's records as a kill after its payment leaves them
+};
+void PrintTo(const PurchaseKill& _Point, std::ostream* _Out) { *_Out << _Point.name; }
+
+class KillDuringPurchaseTest : public ::testing::TestWithParam<PurchaseKill> {};
+
+TEST_P(KillDuringPurchaseTest, TheRestartedRunGrantsThePackExactlyOnce) {
+    TempDir dir;
+    const std::string player = SaveManager::c_PlayerFile;
+    const std::vector<std::string> run = {"--autoplay", "--until-mission", "10", "--seed", "11", "--data-dir", dir.Path()};
+    const ChildRun killed = Outpost(run, std::regex(GetParam().line));
+    ASSERT_TRUE(killed.killed) << "the run never reached the kill point:\n" << Joined(killed);
+    if (GetParam().storeTookPayment) {
+        ASSERT_FALSE(SavedFlag(dir.Path(), "IAP_starter_pack_1_Bought", player));
+        const std::string pack = std::string(platform::ScriptablePurchaseStore::c_StoreIdPrefix) + "starter_pack_1";
+        platform::Files::WriteText(dir.Path() + "/store-records.json",
+                                   nlohmann::json{{"lastTransaction", 1},
+                                                  {"owned", {pack}},
+                                                  {"unconfirmed", {{{"storeId", pack},
+                                                                    {"transactionId", "T1"},
+                                                                    {"date", "2026-01-01T00:00:00Z"}}}}}
+                                       .dump());
+    }
+
+    // What a fresh process reads after the kill: the pack whole or not at all.
+    const bool grantedBefore = SavedFlag(dir.Path(), "IAP_starter_pack_1_Bought", player);
+    const int32_t takenBefore = Saved(dir.Path(), "IAPTakenCount", player, 0);
+    EXPECT_EQ(takenBefore, grantedBefore ? 1 : 0);
+    if (grantedBefore) {
+        EXPECT_GE(Saved(dir.Path(), "Money", player, 0), 2000);
+        EXPECT_GE(Saved(dir.Path(), "RVTicket", player, 0), 10);
+    }
+    // Confirmed to the store means granted and written first.
+    if (Joined(killed).find("autoplay: bought \"Starter pack\"") != std::string::npos) {
+        EXPECT_TRUE(grantedBefore);
+        EXPECT_EQ(UnconfirmedInStore(dir.Path()), 0u);
+    }
+    const bool paid = grantedBefore || UnconfirmedInStore(dir.Path()) > 0;
+
+    const ChildRun restarted = Outpost(run);
+    const std::string story = Joined(restarted);
+    ASSERT_EQ(restarted.status, 0) << story;
+    EXPECT_NE(story.find("Autoplay: reached mission 10"), std::string::npos) << story;
+    // No error in the restarted run's part of the log (a pack handed back while the game starts
+    // is granted before the HUD is up).
+    const std::string log = platform::Files::TryReadText(dir.Path() + "/outpost.log").value_or("");
+    const size_t lastHeader = log.rfind("==== outpost run");
+    std::istringstream lastRun(log.substr(lastHeader == std::string::npos ? 0 : lastHeader));
+    for (std::string line; std::getline(lastRun, line);) EXPECT_NE(line.rfind("E ", 0), 0u) << line;
+    static const std::regex purchases("([0-9]+) purchase\\(s\\)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(story, m, purchases)) << story;
+    const int32_t boughtAfter = std::stoi(m[1]);
+    if (paid) {
+        EXPECT_EQ(story.find("bought \"Starter pack\""), std::string::npos) << "the paid pack was sold again\n" << story;
+        EXPECT_TRUE(SavedFlag(dir.Path(), "IAP_starter_pack_1_Bought", player)) << "a paid pack was never granted";
+    }
+
+    // Every grant counted once, under its own transaction; the pack's tickets given once.
+    EXPECT_EQ(Saved(dir.Path(), "IAPTakenCount", player, 0), takenBefore + boughtAfter) << story;
+    platform::SaveFileStore disk(dir.Path());
+    disk.LoadIntoCache(player);
+    int32_t transactions = 0;
+    for (const std::string& key : disk.Keys(player))
+        if (key.rfind("IAP_Transaction_", 0) == 0) ++transactions;
+    EXPECT_EQ(transactions, takenBefore + boughtAfter) << "a transaction was granted twice or under a reused id";
+    EXPECT_LT(Saved(dir.Path(), "RVTicket", player, 0), 20) << "the pack's tickets were given twice";
+    EXPECT_EQ(UnconfirmedInStore(dir.Path()), 0u) << "the store still waits for a confirmation";
+    EXPECT_TRUE(platform::Files::List(dir.Path(), "*.tmp-*", true).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PurchaseKills, KillDuringPurchaseTest,
+                         ::testing::Values(PurchaseKill{"AtTheBuyTap", "autoplay: tapped buy on the offer", false},
+                                           PurchaseKill{"AfterTheStoreTookThePayment", "autoplay: tapped buy on the offer", true},
+                                           PurchaseKill{"RightAfterTheGameConfirmed", "autoplay: bought \"Starter pack\"", false}),
+                         [](const ::testing::TestParamInfo<PurchaseKill>& _Info) { return std::string(_Info.param.name); });
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Debug.h"
+#include "platform/io/Files.h"
 #include "platform/tasks/ManualClock.h"
+#include "support/platform/TempDir.h"
 
 using namespace platform;
 using Store = ScriptablePurchaseStore;
@@ -111,6 +114,72 @@ TEST(ScriptablePurchaseStoreTest, UnconfirmedPurchasesComeBackAfterARestartUntil
     store.Initialize(c_Catalogue);
     EXPECT_TRUE(rec.purchases.empty());
     EXPECT_TRUE(store.Products()[1].AlreadyPurchased);  // owned stays owned
+}
+
+// The process killed after the store took a payment: a new store on the same record file hands
+// it back, keeps what is owned, and numbers the next transaction after the old ones.
+TEST(ScriptablePurchaseStoreTest, ItsRecordFileOutlivesTheProcess) {
+    outpost::test::TempDir dir;
+    const std::string file = dir.Path() + "/store-records.json";
+    std::string paid;
+    {
+        Store store;
+        store.SetRecordFile(file);
+        store.Initialize(c_Catalogue);
+        store.Purchase(c_Gems);
+        store.ConfirmPurchase(store.UnconfirmedPurchases().at(0).TransactionId);
+        store.Purchase(c_NoAds);
+        paid = store.UnconfirmedPurchases().at(0).TransactionId;
+    }  // killed before the game confirmed the second one
+
+    Store store;
+    store.SetRecordFile(file);
+    Recorder rec;
+    rec.Listen(store);
+    store.Initialize(c_Catalogue);
+    ASSERT_EQ(rec.purchases.size(), 1u);
+    EXPECT_TRUE(rec.purchases[0].Restored);
+    EXPECT_EQ(rec.purchases[0].StoreId, c_NoAds);
+    EXPECT_EQ(rec.purchases[0].TransactionId, paid);
+    EXPECT_TRUE(store.Products()[1].AlreadyPurchased);
+    store.ConfirmPurchase(paid);
+    store.Purchase(c_Gems);
+    const std::string next = store.UnconfirmedPurchases().at(0).TransactionId;
+    EXPECT_NE(next, paid);
+    EXPECT_NE(next, "T1");  // the first process's confirmed one
+    store.ConfirmPurchase(next);
+
+    Store third;
+    third.SetRecordFile(file);
+    Recorder after;
+    after.Listen(third);
+    third.Initialize(c_Catalogue);
+    EXPECT_TRUE(after.purchases.empty()) << "a confirmed purchase came back";
+}
+
+TEST(ScriptablePurchaseStoreTest, AnUnreadableRecordFileIsLoggedAndStartsEmpty) {
+    outpost::test::TempDir dir;
+    const std::string file = dir.Path() + "/store-records.json";
+    for (const char* text : {"{not json", "{\"lastTransaction\":3}",
+                             "{\"lastTransaction\":3,\"owned\":[],\"unconfirmed\":[{\"storeId\":\"\","
+                             "\"transactionId\":\"T3\",\"date\":\"\"}]}"}) {
+        SCOPED_TRACE(text);
+        Files::WriteText(file, text);
+        engine::LogCapture log;
+        Store store;
+        store.SetRecordFile(file);
+        Recorder rec;
+        rec.Listen(store);
+        store.Initialize(c_Catalogue);
+        EXPECT_TRUE(rec.purchases.empty());
+        EXPECT_EQ(log.Count(engine::LogType::Warning, "are unreadable"), 1u);
+        // The next payment rewrites the file whole.
+        store.Purchase(c_Gems);
+        EXPECT_EQ(rec.purchases.size(), 1u);
+        Store again;
+        again.SetRecordFile(file);
+        EXPECT_EQ(again.UnconfirmedPurchases().size(), 1u);
+    }
 }
 
 TEST(ScriptablePurchaseStoreTest, ADeferredPaymentIsHandedOverWhenItGoesThrough) {
