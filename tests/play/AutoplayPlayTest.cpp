@@ -332,15 +332,15 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysThreePlanetsWithTheirSavesAndAnalyticsInOr
         const Event& e = events[k];
         if (e.Category != "resource") continue;
         ASSERT_LT(k, takeOffs[0].events) << "a resource event after planet 1: " << e.Data.dump();
-        const std::string item = e.Data["item_id"].get<std::string>();
+        const std::string item = e.Data.at("item_id").get<std::string>();
         // Money spent on an upgrade names the upgrade.
-        if (item == "Money" || item == "RVTicket" || e.Data["item_type"] == "PlayerUpgrade" ||
-            e.Data["item_type"] == "MachineUpgrade")
+        if (item == "Money" || item == "RVTicket" || e.Data.at("item_type") == "PlayerUpgrade" ||
+            e.Data.at("item_type") == "MachineUpgrade")
             continue;
         ASSERT_TRUE(takeOffs[0].resources.count(item)) << e.Data.dump();
-        const bool source = e.Data["flow_type"] == "Source";
+        const bool source = e.Data.at("flow_type") == "Source";
         (source ? sourced : sunk).insert(item);
-        balance[item] += static_cast<int64_t>(e.Data["amount"].get<double>()) * (source ? 1 : -1);
+        balance[item] += static_cast<int64_t>(e.Data.at("amount").get<double>()) * (source ? 1 : -1);
         EXPECT_GE(balance[item], 0) << "event " << k << ": " << e.Data.dump();
     }
     for (const char* item : {"Wood", "Stone"}) {
@@ -358,7 +358,7 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysThreePlanetsWithTheirSavesAndAnalyticsInOr
     for (const Show& show : shows) {
         for (; next < show.events; ++next)
             if (events[next].Category == "ads" && events[next].Name == "rewarded_ad_suggested")
-                suggested.insert(events[next].Data["placement_name"].get<std::string>());
+                suggested.insert(events[next].Data.at("placement_name").get<std::string>());
         if (show.placement.rfind("PermaChoice_", 0) != 0 && shown.insert(show.placement).second) {
             EXPECT_TRUE(suggested.count(show.placement)) << show.placement << " shown before it was offered";
         }
