@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,147 @@ TEST_F(AutoplayPlayTest, APilotThatCannotMoveOnStopsAndNamesTheMission) {
     EXPECT_NE(m_Pilot->StuckMessage().find("Mission 2: Unlock the oxygen bubble"), std::string::npos) << m_Pilot->StuckMessage();
     EXPECT_NE(m_Pilot->StuckMessage().find("(Mission1_InflateNorth)"), std::string::npos) << m_Pilot->StuckMessage();
     EXPECT_EQ(m_Pilot->PlanetsFinished(), 0);
+}
+
+// Three planets from a fresh install, as `outpost --autoplay --planets 3` plays them: after each
+// take-off the files on disk, read as a fresh process reads them, already name the next planet
+// and hold every mission done; the analytics tell the whole run in order.
+TEST_F(AutoplayPlayTest, ThePilotPlaysThreePlanetsWithTheirSavesAndAnalyticsInOrder) {
+    using Event = RavuvEvora::Orbix::Internal::Analytics::TrackedEvent;
+    engine::LogCapture log;
+    Nuvio::Sdk::Testing::ScriptedAds ads;
+    ads.Rewarded->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
+    ads.Rewarded->SetAvailable(true);
+    ads.Interstitial->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
+    ads.Interstitial->SetAvailable(true);
+    ads.Install();
+    outpost::autoplay::Pilot::Options options;
+    options.planets = 3;
+    // It declines every offer: with no tickets bought, the game's video offers are what it takes.
+    options.buyPercent = 0;
+    options.seed = std::getenv("PILOT_SEED") ? static_cast<uint32_t>(std::atoi(std::getenv("PILOT_SEED"))) : 7u;
+    options.out = std::getenv("PILOT_TRACE") ? stdout : nullptr;
+    options.trace = std::getenv("PILOT_TRACE") != nullptr;
+    m_Pilot = std::make_unique<outpost::autoplay::Pilot>(m_Input, options);
+    LoadGameScene();
+
+    struct TakeOff {
+        std::string planet;
+        int32_t missions = 0;  // the planet's own
+        std::set<std::string> resources;
+        size_t events = 0;  // analytics events recorded by then
+        std::optional<platform::SaveValue> level, started, ended, pending;
+        bool levelFile = false;
+    };
+    std::vector<TakeOff> takeOffs;
+    struct Show {
+        std::string placement;
+        size_t events = 0;  // analytics events recorded by the end of its frame
+    };
+    std::vector<Show> shows;
+    // Copies every event: called only on the frames that need it.
+    const auto recorded = [] { return RavuvEvora::Orbix::Analytics::Core()->Events().size(); };
+    for (int32_t i = 0; i < 3600 * 60 && !m_Pilot->Done(); ++i) {
+        const size_t showsBefore = ads.Rewarded->m_Shows.size();
+        const int32_t finishedBefore = m_Pilot->PlanetsFinished();
+        RunFrames(1);
+        m_Pilot->Frame();
+        for (size_t k = showsBefore; k < ads.Rewarded->m_Shows.size(); ++k) shows.push_back({ads.Rewarded->m_Shows[k], recorded()});
+        if (m_Pilot->PlanetsFinished() == finishedBefore) continue;
+        // The take-off has just begun: what reached the disk by now is what a kill would leave.
+        Level* level = SingletonMB<Level>::Instance();
+        ASSERT_NE(level, nullptr);
+        TakeOff seen;
+        seen.planet = level->GetGameObject()->Name();
+        seen.missions = static_cast<int32_t>(level->m_GoalSteps.size());
+        for (const auto& resource : level->m_LevelCurrencies) seen.resources.insert(resource->m_SaveKey);
+        seen.events = recorded();
+        seen.level = Disk(SaveManager::c_PlayerFile, "Level");
+        seen.started = Disk(SaveManager::c_PlayerFile, "CurrentTotalGoalsIndex");
+        seen.ended = Disk(SaveManager::c_PlayerFile, "CurrentTotalGoalsEndedIndex");
+        seen.pending = Disk(SaveManager::c_PlayerFile, "LevelFileDeletionPending");
+        seen.levelFile = platform::SaveFileStore(Store().RootDirectory()).FileExistsOnDisk(SaveManager::c_LevelFile);
+        takeOffs.push_back(seen);
+    }
+    ASSERT_FALSE(m_Pilot->Stuck()) << m_Pilot->StuckMessage();
+    ASSERT_EQ(m_Pilot->PlanetsFinished(), 3);
+    ASSERT_EQ(takeOffs.size(), 3u);
+
+    // On disk at each take-off: the next planet, every mission so far begun and ended, and the
+    // finished planet's own file gone (nothing of it would come back on the next planet).
+    int32_t total = 0;
+    for (size_t i = 0; i < takeOffs.size(); ++i) {
+        const TakeOff& t = takeOffs[i];
+        const int32_t planet = static_cast<int32_t>(i) + 1;
+        SCOPED_TRACE(t.planet);
+        EXPECT_EQ(t.planet, "Planet" + std::to_string(planet));
+        EXPECT_GT(t.missions, 0);
+        total += t.missions;
+        ASSERT_TRUE(t.level && t.started && t.ended);
+        EXPECT_EQ(t.level->Get<int32_t>(), planet + 1);
+        EXPECT_EQ(t.started->Get<int32_t>(), total);
+        EXPECT_EQ(t.ended->Get<int32_t>(), total);
+        EXPECT_FALSE(t.pending.has_value());
+        EXPECT_FALSE(t.levelFile);
+    }
+
+    // Every mission of the three planets began and ended once, numbered on across them.
+    std::vector<std::string> expected;
+    for (int32_t mission = 1; mission <= total; ++mission) {
+        expected.push_back("start " + std::to_string(mission));
+        expected.push_back("end " + std::to_string(mission));
+    }
+    EXPECT_EQ(Progression(), expected);
+
+    const std::vector<Event> events = RavuvEvora::Orbix::Analytics::Core()->Events();
+    if (std::getenv("PILOT_EVENTS"))
+        for (const Event& e : events) std::printf("%s %s %s\n", e.Category.c_str(), e.Name.c_str(), e.Data.dump().c_str());
+
+    // Resources are reported on the first planet only: there, each of its resources came in
+    // before it went out (no sink outruns its sources), and only its own and the wallet's
+    // currencies are named; after the first take-off, no resource event at all.
+    std::map<std::string, int64_t> balance;
+    std::set<std::string> sourced, sunk;
+    for (size_t k = 0; k < events.size(); ++k) {
+        const Event& e = events[k];
+        if (e.Category != "resource") continue;
+        ASSERT_LT(k, takeOffs[0].events) << "a resource event after planet 1: " << e.Data.dump();
+        const std::string item = e.Data.at("item_id").get<std::string>();
+        // Money spent on an upgrade names the upgrade.
+        if (item == "Money" || item == "RVTicket" || e.Data.at("item_type") == "PlayerUpgrade" ||
+            e.Data.at("item_type") == "MachineUpgrade")
+            continue;
+        ASSERT_TRUE(takeOffs[0].resources.count(item)) << e.Data.dump();
+        const bool source = e.Data.at("flow_type") == "Source";
+        (source ? sourced : sunk).insert(item);
+        balance[item] += static_cast<int64_t>(e.Data.at("amount").get<double>()) * (source ? 1 : -1);
+        EXPECT_GE(balance[item], 0) << "event " << k << ": " << e.Data.dump();
+    }
+    for (const char* item : {"Wood", "Stone"}) {
+        EXPECT_TRUE(sourced.count(item)) << item;
+        EXPECT_TRUE(sunk.count(item)) << item;
+    }
+
+    // Adverts: videos were watched on every planet, and each placement's first video came after
+    // the game had offered it there (a button shown once may be tapped for several). The
+    // permanent-bonus choice is a screen the game opens itself: its rows report no offer.
+    ASSERT_FALSE(shows.empty());
+    std::set<std::string> suggested, shown;
+    size_t next = 0;
+    std::vector<int32_t> perPlanet(3, 0);
+    for (const Show& show : shows) {
+        for (; next < show.events; ++next)
+            if (events[next].Category == "ads" && events[next].Name == "rewarded_ad_suggested")
+                suggested.insert(events[next].Data.at("placement_name").get<std::string>());
+        if (show.placement.rfind("PermaChoice_", 0) != 0 && shown.insert(show.placement).second) {
+            EXPECT_TRUE(suggested.count(show.placement)) << show.placement << " shown before it was offered";
+        }
+        size_t planet = 0;
+        while (planet < 2 && show.events > takeOffs[planet].events) ++planet;
+        ++perPlanet[planet];
+    }
+    for (size_t planet = 0; planet < perPlanet.size(); ++planet) EXPECT_GT(perPlanet[planet], 0) << "planet " << planet + 1;
+    EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{});
 }
 
 }  // namespace
