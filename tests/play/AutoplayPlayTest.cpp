@@ -59,6 +59,15 @@ protected:
             m_Pilot->Frame();
         }
     }
+    // Rewarded videos and interstitials that load and play to their end, as the stand-in
+    // network does in `outpost`.
+    static void AdvertsThatPlay(Nuvio::Sdk::Testing::ScriptedAds& _Ads) {
+        _Ads.Rewarded->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
+        _Ads.Rewarded->SetAvailable(true);
+        _Ads.Interstitial->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
+        _Ads.Interstitial->SetAvailable(true);
+        _Ads.Install();
+    }
     // A value of a save file on disk, read as a fresh process would.
     std::optional<platform::SaveValue> Disk(const std::string& _File, const std::string& _Key) {
         platform::SaveFileStore disk(Store().RootDirectory());
@@ -119,11 +128,7 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysPlanetOneToTakeOffAndThePlanetMapLoadsPlan
     // Adverts load and play to their end, as the stand-in network does in `outpost`: the far
     // bubble's 20 minutes (of the wall clock) are cut by a video.
     Nuvio::Sdk::Testing::ScriptedAds ads;
-    ads.Rewarded->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
-    ads.Rewarded->SetAvailable(true);
-    ads.Interstitial->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
-    ads.Interstitial->SetAvailable(true);
-    ads.Install();
+    AdvertsThatPlay(ads);
     outpost::autoplay::Pilot::Options options;
     options.seed = 7;
     options.buyPercent = 0;  // it declines every offer, so a video is what cuts the far bubble's wait
@@ -236,11 +241,7 @@ TEST_F(AutoplayPlayTest, ThePilotPlaysThreePlanetsWithTheirSavesAndAnalyticsInOr
     using Event = RavuvEvora::Orbix::Internal::Analytics::TrackedEvent;
     engine::LogCapture log;
     Nuvio::Sdk::Testing::ScriptedAds ads;
-    ads.Rewarded->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
-    ads.Rewarded->SetAvailable(true);
-    ads.Interstitial->m_OnShow = Nuvio::Sdk::Testing::ScriptedShow::Succeed;
-    ads.Interstitial->SetAvailable(true);
-    ads.Install();
+    AdvertsThatPlay(ads);
     outpost::autoplay::Pilot::Options options;
     options.planets = 3;
     // It declines every offer: with no tickets bought, the game's video offers are what it takes.
